@@ -1,0 +1,4 @@
+// The Options dialog.
+#include "dialogs/vitopt.h"
+
+int32_t VitesseOption(HFEN hfen) { return 0; }

@@ -1,0 +1,106 @@
+// The sprite records, the picture table and the engine state record.
+// Everything here is global data with fixed initial values; nothing is
+// allocated. Rows are addressed by index (see sprindex for the lookups).
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+struct SOWSPRITE;
+typedef int32_t (*SOWSPRFCT)(SOWSPRITE *sprite);
+
+// One moving object: paddle, ball, falling bonus or missile.
+struct SOWSPRITE {
+  int32_t id;        // current picture set; the frame drawn is id + ibmp
+  int32_t idombre;   // mask picture, or -1
+  int32_t idbmpref;  // fixed identity: the picture it starts with
+  int32_t etat;      // bit 0: active
+  int32_t posx, posy;
+  int32_t rx1, ry1, rx2, ry2;  // collision box insets: left, bottom, right, top
+  SOWSPRFCT init;
+  SOWSPRFCT mouvement;
+  SOWSPRFCT efface;
+  SOWSPRFCT nonvalide;
+  SOWSPRFCT refresh;
+  int32_t direction;
+  int32_t pasx, pasy;
+  int32_t attendrefref;
+  int32_t attendref;
+  int32_t attend;
+  int32_t x1, y1;  // position before this tick's move
+  int32_t x2, y2;
+  int32_t it;    // animation tick counter
+  int32_t ibmp;  // animation frame, 0 to 2
+  int32_t phase;
+  void *sprmem;
+};
+
+// Rows of SpriteTab.
+enum { SPR_RAQUETTE = 0, SPR_BOULE = 1, SPR_BONUS = 2, SPR_MISSILE = 3, SPR_NB = 4 };
+
+// Four sprite rows and the end row (id -1).
+extern SOWSPRITE SpriteTab[];
+
+// One picture: its id and the size it is stored and drawn at.
+struct SOWSPRBMP {
+  int32_t id;
+  int32_t bmpcx;
+  int32_t bmpcy;
+};
+
+enum { NB_SPRBMP = 40 };
+// The 40 pictures and the end row (-1, 0, 0).
+extern const SOWSPRBMP SpriteBmpTab[];
+
+// A fixed decor element; the play field has none.
+struct SOWELEMDECORS {
+  int32_t id, idombre, etat, posx, posy, tx, ty;
+  void (*dessine)();
+  int32_t rx1, ry1, rx2, ry2;
+};
+extern const SOWELEMDECORS ElemDecorsTab[];
+
+// Engine phases.
+enum : int32_t {
+  PHASE_PAGE_DE_GARDE = 1,
+  PHASE_DEBUT_DE_PARTIE = 2,
+  PHASE_DEBUT_DE_TABLEAU = 3,
+  PHASE_EN_ATTENTE = 4,
+  PHASE_EN_PAUSE = 5,
+  PHASE_PERTE_DE_VIE = 6,
+  PHASE_FIN_DE_TABLEAU = 7,
+  PHASE_FIN_DE_PARTIE = 8,
+  PHASE_JEU = 9,
+};
+
+// Held arrow, one value at a time.
+enum : int32_t { DIR_HAUT = 1, DIR_BAS = 2, DIR_GAUCHE = 4, DIR_DROITE = 8 };
+
+// Engine and game state. The fields that both threads touch (phase,
+// direction, idelai, bstscr, bstlvl) are atomics; the others belong to one
+// thread at a time.
+struct SSPRMOTSEG {
+  char applnom[9];
+  char appllib[80];
+  char version[10];
+  int32_t nbvie_depart;
+  int32_t delai[3];
+  int32_t redemarre_tableau;
+  std::atomic<int32_t> idelai;
+  int32_t nbvie;
+  int32_t score;
+  std::atomic<int32_t> phase;
+  int32_t phaseref;
+  int32_t itableau;
+  int16_t iddessin;
+  int16_t idsprite;
+  int16_t idprepare;
+  int16_t idmemoire;
+  std::atomic<int32_t> bstscr[3];
+  std::atomic<int32_t> bstlvl[3];
+  std::atomic<int32_t> direction;
+  int32_t dessine;
+};
+extern SSPRMOTSEG SprMotSeg;
+
+// Puts SpriteTab and SprMotSeg back to their initial values (tests).
+void SprDonneesInit();

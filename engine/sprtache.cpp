@@ -1,0 +1,175 @@
+// Engine task loop and phase machine.
+//
+// Both threads write SprMotSeg.phase. The window thread stores a pause or
+// an end of pause only by compare-and-exchange from the phase it tested, and
+// a new game with a plain store at any time. The engine stores the phase that
+// ends a phase action by compare-and-exchange from the phase it acted on, so
+// a new game chosen during a long action (the life-loss animation) stands.
+#include "engine/sprtache.h"
+
+#include "dialogs/bstenreg.h"
+#include "engine/sprdata.h"
+#include "engine/sprevnt.h"
+#include "game/tuiphase.h"
+#include "layer/dow.h"
+
+int _SprTacheId = -1;
+
+namespace {
+
+int majscr = 0;  // a best-score update is pending (the game just ended)
+
+// Stores the phase that follows an action, unless the window thread chose a
+// new game while the action ran.
+bool FinDePhase(int32_t avant, int32_t apres) {
+  return SprMotSeg.phase.compare_exchange_strong(avant, apres);
+}
+
+void PhaseEnAttente() {
+  if (SprMotSeg.redemarre_tableau != 0) {
+    FinDePhase(PHASE_EN_ATTENTE, PHASE_DEBUT_DE_TABLEAU);
+    return;
+  }
+  JeuEnAttenteAvantInit();
+  for (int i = 0;; i++) {
+    SOWSPRITE *s = &SpriteTab[i];
+    if (s->init) s->init(s);
+    if (s->id == -1) break;
+  }
+  JeuEnAttenteApresInit();
+  FinDePhase(PHASE_EN_ATTENTE, PHASE_EN_PAUSE);
+}
+
+void PhasePerteDeVie() {
+  JeuPerteDeVie();
+  SprMotSeg.nbvie = SprMotSeg.nbvie - 1;
+  if (SprMotSeg.nbvie == 0) {
+    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) majscr = 1;
+  } else {
+    FinDePhase(PHASE_PERTE_DE_VIE, PHASE_EN_ATTENTE);
+  }
+}
+
+// Called by the play tick: move every active sprite, redraw, test the pairs.
+void TickDeJeu() {
+  for (int i = 0; SpriteTab[i].id != -1; i++) {
+    SOWSPRITE *s = &SpriteTab[i];
+    if ((s->etat & 1) && s->mouvement) {
+      s->x1 = s->posx;
+      s->y1 = s->posy;
+      s->mouvement(s);
+    }
+  }
+  SprRedessineToutLeMonde();
+  for (int32_t ievnt = 0; SpriteTabEvnt[ievnt].isprite1 != -1; ievnt++)
+    if (SprEvenement(ievnt) != 0) break;
+}
+
+}  // namespace
+
+int32_t SprDelai() {
+  int32_t i = SprMotSeg.idelai;
+  if (i < 0 || i > 2) i = 1;  // a bad stored speed plays at Normal
+  return SprMotSeg.delai[i];
+}
+
+void SprTacheInit() {
+  SprMotSeg.phase = PHASE_PAGE_DE_GARDE;
+  majscr = 0;
+}
+
+void SprPasse() {
+  int32_t phase = SprMotSeg.phase;
+  switch (phase) {
+    case PHASE_PAGE_DE_GARDE:
+      JeuPageDeGarde();
+      break;
+    case PHASE_DEBUT_DE_PARTIE:
+      JeuDebutDePartie();
+      SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
+      SprMotSeg.score = 0;
+      SprMotSeg.itableau = 0;
+      FinDePhase(phase, PHASE_DEBUT_DE_TABLEAU);
+      break;
+    case PHASE_DEBUT_DE_TABLEAU:
+      JeuDebutDeTableau();
+      SprMotSeg.redemarre_tableau = 0;
+      FinDePhase(phase, PHASE_EN_ATTENTE);
+      break;
+    case PHASE_EN_ATTENTE:
+      PhaseEnAttente();
+      break;
+    case PHASE_EN_PAUSE:
+      JeuEnPause();
+      break;
+    case PHASE_PERTE_DE_VIE:
+      PhasePerteDeVie();
+      break;
+    case PHASE_FIN_DE_TABLEAU:
+      JeuFinDeTableau();
+      SprMotSeg.itableau = SprMotSeg.itableau + 1;
+      FinDePhase(phase, PHASE_DEBUT_DE_TABLEAU);
+      break;
+    case PHASE_FIN_DE_PARTIE:
+      JeuFinDePartie();
+      if (majscr) {
+        BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);
+        majscr = 0;
+      }
+      break;
+    case PHASE_JEU:
+      TickDeJeu();
+      break;
+    default:
+      break;
+  }
+}
+
+int SprTache(int param) {
+  SprTacheInit();
+  for (;;) {
+    WowAttend(SprDelai());
+    SprPasse();
+  }
+  return 0;
+}
+
+int SprLanceTache(HFEN hfen) {
+  return DowCreeTache(&_SprTacheId, 8192, SprTache, nullptr);
+}
+
+int SprArretTache(HFEN hfen) { return DowDetruitTache(_SprTacheId); }
+
+int SprPausePossible() { return SprMotSeg.phase == PHASE_JEU ? 1 : 0; }
+
+int SprEstJeuEnPause() { return SprMotSeg.phase == PHASE_EN_PAUSE ? 1 : 0; }
+
+// The pause key: stored only if play still runs, so a life loss or a cleared
+// level stored by the engine in between is kept.
+void SprPause() {
+  int32_t attendu = PHASE_JEU;
+  SprMotSeg.phase.compare_exchange_strong(attendu, PHASE_EN_PAUSE);
+  SprMotSeg.direction = 0;
+}
+
+void SprSortPause() {
+  int32_t attendu = PHASE_EN_PAUSE;
+  SprMotSeg.phase.compare_exchange_strong(attendu, PHASE_JEU);
+}
+
+void SprNouveauJeu() { SprMotSeg.phase = PHASE_DEBUT_DE_PARTIE; }
+
+// A rule's phase change lands only on a running (or just paused) play: a new
+// game stored meanwhile is kept, and so is a change an earlier rule of the
+// same tick made. The pause that the window may have stored in this tick
+// gives way, since the life loss or the cleared level ends in a serve pause.
+void SprChangePhaseJeu(int32_t nouvelle) {
+  int32_t cur = SprMotSeg.phase;
+  while (cur == PHASE_JEU || cur == PHASE_EN_PAUSE) {
+    if (SprMotSeg.phase.compare_exchange_weak(cur, nouvelle)) return;
+  }
+}
+
+void SprRedessineToutLeMonde() {
+  // Composes the frame off screen and shows the sprites' rectangles.
+}

@@ -1,0 +1,21 @@
+// Tasks and waits: routines on threads of their own, by task number 0 to 9.
+#pragma once
+#include <cstdint>
+
+enum { DOW_NBTACHE = 10 };
+
+// Nonzero where a task number holds a started task.
+extern int32_t DOWTACHEIDPRESENT[DOW_NBTACHE];
+
+int DowCreeTache(int *id, int taille, int (*routine)(int), void *param);
+int DowDetruitTache(int id);
+int WowAttend(long ms);
+
+// Stops every task still running; called at program end before the
+// program's data goes.
+void DowArretToutes();
+
+// For tests: while on, waits return at once and are recorded; the record
+// is read (and emptied) by DowAttentesLues, which returns their count.
+void DowAttentesFictives(int actif);
+int DowAttentesLues(long *ms, int max);

@@ -1,0 +1,7 @@
+// Stored settings: text values per application, kept for the current user.
+#pragma once
+#include <cstdint>
+
+int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte);
+int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
+                  int32_t taille);

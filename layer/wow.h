@@ -1,0 +1,25 @@
+// Window layer: entry point, window slots, event dispatch, painting,
+// posting and quitting.
+#pragma once
+#include <cstdint>
+
+#include "layer/wowtypes.h"
+
+// Application hooks, supplied by the game: before and after the loop.
+void WowAppliInit();
+void WowAppliTermine();
+
+void WowSystemeInit();
+int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
+                               char *donnee);
+int32_t WowDialogIFromId(int32_t id);
+HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t style);
+void WowFenAssignTexte(HFEN hfen, const char *texte);
+void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y);
+void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty);
+int32_t WowXYFenetreDeGraphic(HFEN hfen, int32_t *tx, int32_t *ty);
+void WowClientParDefaut(HFEN hfen);
+void WowDessinDebut(HFEN hfen);
+void WowDessinFin(HFEN hfen);
+void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt);
+void WowMsgPosteMessageQuit(HFEN hfen);

@@ -1,0 +1,15 @@
+// Dialogs, their controls, and alerts.
+#pragma once
+#include <cstdint>
+
+#include "layer/wowtypes.h"
+
+int32_t WowDialogTableReponse(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
+                              char *donnee);
+int32_t WowDialogExecute(HFEN hfen, int32_t id);
+int32_t WowDialogTermine(HFEN hfen, int32_t resultat);
+void WowTextForceTexte(HFEN hfen, int32_t id, const char *texte);
+void WowBoutonCoche(HFEN hfen, int32_t id, int32_t etat);
+int32_t WowBoutonEstIlCoche(HFEN hfen, int32_t id);
+int32_t WowBoutonListeChoisi(HFEN hfen, int32_t premier, int32_t nombre);
+int32_t WowAlarm(HFEN hfen, int32_t message, long valeur1, long valeur2, signed char genre);

@@ -1,0 +1,125 @@
+// The test world: surfaces, pictures and a level file, as the main window's
+// start-up makes them, without a window or the engine's thread.
+#include "support/monde.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/sprdata.h"
+#include "engine/sprtache.h"
+#include "game/bomvt.h"
+#include "game/boulmvt.h"
+#include "game/raqboule.h"
+#include "layer/dow.h"
+#include "layer/gow.h"
+#include "playfield/cblitdec.h"
+#include "playfield/mbdecors.h"
+
+namespace {
+
+void Ajoute32(std::string &s, int32_t v) {
+  for (int i = 0; i < 4; i++) s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+}
+
+// The 456 cells of a level given as rows, '.' where a row is short.
+std::string Cellules(const std::string &niveau) {
+  std::string cells;
+  std::string ligne;
+  auto fin_ligne = [&] {
+    ligne.resize(19, '.');
+    cells += ligne;
+    ligne.clear();
+  };
+  for (char c : niveau) {
+    if (c == '\n') fin_ligne();
+    else ligne.push_back(c);
+  }
+  if (!ligne.empty()) fin_ligne();
+  cells.resize(456, '.');
+  return cells;
+}
+
+struct Nettoyage {
+  std::string dossier;
+  ~Nettoyage() {
+    if (!dossier.empty()) std::filesystem::remove_all(dossier);
+  }
+} nettoyage;
+
+}  // namespace
+
+std::string OctetsFichierNiveaux(const std::vector<std::string> &niveaux) {
+  std::string f(36, '\0');
+  f.replace(0, 9, "TEST.DEC\0", 9);
+  f[30] = static_cast<char>(niveaux.size() & 0xff);
+  f[31] = static_cast<char>((niveaux.size() >> 8) & 0xff);
+  for (const std::string &n : niveaux) {
+    std::string cells = Cellules(n);
+    size_t fin = cells.find_last_not_of('.');
+    std::string runs;
+    for (size_t i = 0; fin != std::string::npos && i <= fin;) {
+      size_t j = i;
+      while (j <= fin && cells[j] == cells[i] && j - i < 127) j++;
+      runs.push_back(static_cast<char>(j - i));
+      runs.push_back(cells[i]);
+      i = j;
+    }
+    Ajoute32(f, static_cast<int32_t>(runs.size()));
+    f += runs;
+  }
+  return f;
+}
+
+std::string DossierTemporaire() {
+  if (nettoyage.dossier.empty()) {
+    char modele[] = "/tmp/tuilerondo-test-XXXXXX";
+    if (!mkdtemp(modele)) std::abort();
+    nettoyage.dossier = modele;
+  }
+  return nettoyage.dossier;
+}
+
+std::string EcritFichierNiveaux(const std::string &chemin, const std::vector<std::string> &niveaux) {
+  std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+  out << OctetsFichierNiveaux(niveaux);
+  return chemin;
+}
+
+void MondeDebut(const std::vector<std::string> &niveaux) {
+  SprDonneesInit();
+  COMPTEUR = 0;
+  NBBRIQUE = 0;
+  COMPTBOULER = 0;
+  BONUS_TYPE = 0;
+  for (char &c : mbvdecors) c = 0;
+  DowAttentesFictives(1);
+  GowSystemeInit();
+  SSPRMOTSEG &m = SprMotSeg;
+  GowDessinEcranCree(&m.iddessin, 580, 384);
+  GowDessinMemoireCree(m.iddessin, &m.idmemoire, 580, 384);
+  GowDessinMemoireCree(m.iddessin, &m.idprepare, 380, 384);
+  GowSpriteInit(m.iddessin, &m.idsprite, 1000, 60);
+  for (int i = 0; SpriteBmpTab[i].id != -1; i++)
+    GowSpriteCharge(m.idsprite, SpriteBmpTab[i].id, SpriteBmpTab[i].bmpcx, SpriteBmpTab[i].bmpcy);
+  // The game opens its level file by a bare name, found in the current folder.
+  std::filesystem::current_path(DossierTemporaire());
+  EcritFichierNiveaux("NIVEAUX.DEC", niveaux);
+  fd = KbLitInitDec("NIVEAUX.DEC");
+}
+
+void MondeFin() {
+  if (fd) KbFreeDec(fd);
+  fd = nullptr;
+  GowDessinLibere(SprMotSeg.idsprite);
+  GowDessinLibere(SprMotSeg.idprepare);
+  GowDessinLibere(SprMotSeg.idmemoire);
+  GowDessinLibere(SprMotSeg.iddessin);
+  DowAttentesFictives(0);
+}
+
+void Passes(int n) {
+  for (int i = 0; i < n; i++) SprPasse();
+}

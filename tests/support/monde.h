@@ -1,0 +1,24 @@
+// A small world for tests that drive the engine without its thread: the
+// drawing surfaces, the loaded pictures and a level file made on the spot.
+#pragma once
+#include <string>
+#include <vector>
+
+// Level i of the file is niveaux[i]: up to 24 rows of up to 19 cell
+// characters, written as the level file's run-length records.
+std::string EcritFichierNiveaux(const std::string &chemin, const std::vector<std::string> &niveaux);
+
+// The bytes of a level file holding these levels.
+std::string OctetsFichierNiveaux(const std::vector<std::string> &niveaux);
+
+// A temporary folder, removed at the end of the test program.
+std::string DossierTemporaire();
+
+// Puts the tables back to their start values, builds the surfaces and the
+// sprite store as the main window does, opens a level file holding niveaux,
+// and makes every wait return at once. Undone by MondeFin.
+void MondeDebut(const std::vector<std::string> &niveaux);
+void MondeFin();
+
+// Runs n engine passes.
+void Passes(int n);
