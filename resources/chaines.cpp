@@ -1,0 +1,2 @@
+// The string table.
+#include "resources/chaines.h"

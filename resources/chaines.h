@@ -1,0 +1,2 @@
+// The string table.
+#pragma once

@@ -1,0 +1,2 @@
+// The dialog templates.
+#include "resources/dialogues.h"

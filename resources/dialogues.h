@@ -1,0 +1,2 @@
+// The dialog templates, as tables the window layer reads.
+#pragma once

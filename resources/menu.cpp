@@ -1,0 +1,2 @@
+// The menu resources.
+#include "resources/menu.h"

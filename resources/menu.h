@@ -1,0 +1,2 @@
+// The menu resources, as tables the window layer reads.
+#pragma once
