@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev
   imagemagick
+  appstream desktop-file-utils dpkg-dev file man-db
 )
 
 missing=()
