@@ -1,6 +1,7 @@
-// Collision pairs and the corner test.
+// Collision pairs and the corner test run after each play tick.
 #include "engine/sprevnt.h"
 
+#include "engine/sprindex.h"
 #include "game/raqbonus.h"
 #include "game/raqboule.h"
 
@@ -12,4 +13,37 @@ const SOWSPRCOR SpriteTabEvnt[] = {
 };
 static_assert(sizeof SpriteTabEvnt / sizeof SpriteTabEvnt[0] == 3);
 
-int32_t SprEvenement(int32_t ievnt) { return 0; }
+namespace {
+
+// A collision box; every bound belongs to it.
+struct Boite {
+  int32_t gauche, droite, bas, haut;
+};
+
+// The sprite's picture rectangle for its current id, shrunk by its insets.
+Boite BoiteDe(const SOWSPRITE *s) {
+  int32_t i = IFromSprBmp(s->id);
+  const SOWSPRBMP &t = SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
+  return {s->posx + s->rx1, s->posx + t.bmpcx - s->rx2, s->posy + s->ry1, s->posy + t.bmpcy - s->ry2};
+}
+
+bool CoinDans(const Boite &coin, const Boite &b) {
+  return b.gauche <= coin.gauche && coin.gauche <= b.droite && b.bas <= coin.bas && coin.bas <= b.haut;
+}
+
+}  // namespace
+
+// The play tick tests each pair after the movements and the redraw.
+// Deliberate: a corner test, not an overlap test; two boxes touch when the
+// bottom-left corner of either lies inside the other, edges included.
+int32_t SprEvenement(int32_t ievnt) {
+  const SOWSPRCOR &paire = SpriteTabEvnt[ievnt];
+  SOWSPRITE *s1 = &SpriteTab[paire.isprite1];
+  SOWSPRITE *s2 = &SpriteTab[paire.isprite2];
+  if (!(s1->etat & 1) || !(s2->etat & 1)) return 0;
+  Boite b1 = BoiteDe(s1);
+  Boite b2 = BoiteDe(s2);
+  if (!CoinDans(b1, b2) && !CoinDans(b2, b1)) return 0;
+  if (!paire.evnt) return 0;
+  return paire.evnt(s1, s2);
+}

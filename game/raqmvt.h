@@ -10,3 +10,6 @@ int32_t mbgenefface(SOWSPRITE *sprite);
 int32_t mbnonvalide(SOWSPRITE *sprite);
 void RaqVieMoins();
 void DetruitRaquette();
+
+// Puts the paddle's step counter back to its program-start value (tests).
+void RaqInitCompteur();

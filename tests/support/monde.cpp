@@ -13,6 +13,7 @@
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
+#include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "playfield/cblitdec.h"
@@ -94,6 +95,7 @@ void MondeDebut(const std::vector<std::string> &niveaux) {
   NBBRIQUE = 0;
   COMPTBOULER = 0;
   BONUS_TYPE = 0;
+  RaqInitCompteur();
   for (char &c : mbvdecors) c = 0;
   DowAttentesFictives(1);
   GowSystemeInit();
