@@ -89,6 +89,16 @@ TEST_F(Panneau, NothingIsDrawnBeforeTheFirstLayout) {
   EXPECT_EQ(ImageSurface(m.idmemoire).px, memoire.px);
 }
 
+TEST_F(Panneau, ALayoutWithoutItsBackgroundPicturePaintsNothingAndReturns) {
+  const SSPRMOTSEG &m = SprMotSeg;
+  Briques(m.idmemoire);
+  Image memoire = ImageSurface(m.idmemoire);
+  // The background picture is missing, so its step stays 0.
+  ASSERT_EQ(ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 110), 4);
+  ScoreDessinMemoireInit();
+  EXPECT_EQ(ImageSurface(m.idmemoire).px, memoire.px);
+}
+
 TEST_F(Panneau, ScoreStandsAtItsDotColumnsAndTouchesNothingAround) {
   DebutDeNiveau();
   Image avant = Ecran();
@@ -217,11 +227,15 @@ TEST_F(Panneau, ValuesStandAtTheirPlacesAndComeBackAfterARepaint) {
       ScoreAfficheTableau();
       Image e = Ecran();
       EXPECT_EQ(LitTexte(e, allume, 410, 54, 5), "SCORE");
-      EXPECT_EQ(LitChiffres(e, allume, 410, 108, 7), c.vscore);
       EXPECT_EQ(LitTexte(e, allume, 410, 162, 4), "LIFE");
-      EXPECT_EQ(LitTexte(e, allume, 430, 216, 4, "0123456789"), std::string(c.vvie) + " ");
       EXPECT_EQ(LitTexte(e, allume, 410, 270, 5), "LEVEL");
+      // Each value ends where the panel's background begins again.
+      EXPECT_EQ(LitTexte(e, allume, 430, 216, 4, "0123456789"), std::string(c.vvie) + " ");
       EXPECT_EQ(LitTexte(e, allume, 430, 324, 4, "0123456789"), std::string(c.vniveau) + " ");
+      ValeursPanneau v = LitValeursPanneau(e, allume);
+      EXPECT_EQ(v.score, c.vscore);
+      EXPECT_EQ(v.vies, c.vvie);
+      EXPECT_EQ(v.niveau, c.vniveau);
     }
   }
 }

@@ -78,6 +78,12 @@ std::string LitChiffres(const Image &ecran, const Image &point, int x, int bas, 
   return chiffres;
 }
 
+ValeursPanneau LitValeursPanneau(const Image &ecran, const Image &point) {
+  // Panel at x 380, bands of 54 from the window's top edge.
+  return {LitChiffres(ecran, point, 410, 108, 7), LitChiffres(ecran, point, 430, 216, 4),
+          LitChiffres(ecran, point, 430, 324, 4)};
+}
+
 bool EcritPng(const Image &image, const std::string &chemin) {
   QImage q(image.tx, image.ty, QImage::Format_RGB32);
   for (int l = 0; l < image.ty; l++)

@@ -42,5 +42,12 @@ std::string LitTexte(const Image &ecran, const Image &point, int x, int bas, int
 // that is not a digit (the end of a number written over an empty panel).
 std::string LitChiffres(const Image &ecran, const Image &point, int x, int bas, int nmax);
 
+// The three values of the game's status panel as the window shows them:
+// the score's digits (five or more), then lives and level (three each).
+struct ValeursPanneau {
+  std::string score, vies, niveau;
+};
+ValeursPanneau LitValeursPanneau(const Image &ecran, const Image &point);
+
 // Writes the image to a PNG file (to look at a failing picture).
 bool EcritPng(const Image &image, const std::string &chemin);
