@@ -100,7 +100,10 @@ def ecrit_xpm(path, img, nom):
     lines = ["/* XPM */", "static const char *const %s[] = {" % nom,
              '"%d %d %d %d",' % (img.w, img.h, len(couleurs), cpp)]
     for c in couleurs:
-        lines.append('"%s c #%02X%02X%02X",' % ((code[c],) + c))
+        if c is None:
+            lines.append('"%s c None",' % code[c])      # transparent
+        else:
+            lines.append('"%s c #%02X%02X%02X",' % ((code[c],) + c))
     for j, row in enumerate(img.px):
         fin = "," if j < img.h - 1 else ""
         lines.append('"%s"%s' % ("".join(code[c] for c in row), fin))
@@ -386,8 +389,15 @@ def explosion(etape):
     """Picture etape (0 to 4) of the paddle blowing up: a flash, a growing
     fireball, then smoke and embers fading out."""
     img = Image(32, 32)
+    if etape == 0:
+        # the paddle is hit: its bar snaps in the middle as the flash starts
+        img = raquette(0)
+        for y in range(0, 7):
+            for x in range(11, 21):
+                if 13 <= x <= 18 or bruit(x, y, 3) > 0.45:
+                    img.put(x, y, BLACK)
     cx, cy = 15.5, 13.0
-    rayons = (6.0, 10.0, 14.0, 15.0, 15.5)
+    rayons = (6.5, 10.0, 14.0, 15.0, 15.5)
     R = rayons[etape]
     feu = [hexa("#FFFFFF"), hexa("#FFF6B0"), hexa("#FFD040"), hexa("#FF9020"),
            hexa("#E84A10"), hexa("#A02008"), hexa("#581006")]
@@ -440,19 +450,12 @@ def explosion(etape):
             img.put(x, y, c)
             if etape <= 2:
                 img.put(x + (1 if ux > 0 else -1), y, sombre(c, 0.3))
-    if etape == 0:
-        # what is left of the bar, breaking in the middle of the flash
-        rouge = hexa("#C41A1A")
-        for x in list(range(1, 10)) + list(range(22, 31)):
-            for y in (2, 3, 4):
-                if img.get(x, y) == BLACK:
-                    img.put(x, y, rouge if y < 4 else sombre(rouge, 0.4))
     return img
 
 
 # ---------------------------------------------------------------- bonuses
 
-def capsule(corps, signe, pal_signe, frame, etincelle=None):
+def capsule(corps, signe, pal_signe, frame, etincelle=None, cerne=True):
     """A falling bonus, 20 x 16: a rounded pill in the kind's colour with
     its sign in the middle. A band of light sweeps across the pill over the
     three frames, so the capsule seems to turn as it falls."""
@@ -488,17 +491,23 @@ def capsule(corps, signe, pal_signe, frame, etincelle=None):
             x = bx + k - (y - y0) // 4
             if (x, y) in dedans:
                 img.put(x, y, clair(img.get(x, y), 0.45 if k == 0 else 0.25))
-    # the sign, with a dark shadow down and right so it reads on any frame
+    # the sign, ringed with the pill's dark colour so it reads on any frame
     sw = max(len(row) for row in signe)
     sh = len(signe)
     sx = 10 - sw // 2
     sy = 8 - sh // 2
-    ombre = sombre(corps, 0.6)
-    for j, row in enumerate(signe):
-        for i, ch in enumerate(row):
-            if ch in pal_signe:
-                if (sx + i + 1, sy + j + 1) in dedans:
-                    img.put(sx + i + 1, sy + j + 1, ombre)
+    if cerne:
+        anneau = sombre(corps, 0.55)
+        plein = set()
+        for j, row in enumerate(signe):
+            for i, ch in enumerate(row):
+                if ch in pal_signe:
+                    plein.add((sx + i, sy + j))
+        for (x, y) in plein:
+            for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1), (1, 1)):
+                q = (x + dx, y + dy)
+                if q not in plein and q in dedans:
+                    img.put(q[0], q[1], anneau)
     img.motif(sx, sy, signe, pal_signe)
     if etincelle:
         etincelle(img, sx, sy, frame)
@@ -529,15 +538,15 @@ SIGNE_ARGENT = [
 PAL_SIGNE_ARGENT = {"y": hexa("#FFF060")}
 
 SIGNE_FREIN = [
-    "..www..",
-    ".wwwww.",
-    "ww.w.ww",
-    "wwwkwww",
-    "ww.w.ww",
-    ".wwwww.",
-    "..www..",
+    "..wwwww..",
+    ".wwlwlww.",
+    "wlwwwwwlw",
+    "wnnwwwwww",
+    "wwwnkwwww",
+    "wwwwwwwww",
 ]
-PAL_SIGNE_FREIN = {"w": hexa("#E8F0FF"), "k": hexa("#203A80")}
+PAL_SIGNE_FREIN = {"w": hexa("#EEF4FF"), "l": hexa("#8CA0D0"),
+                   "n": hexa("#D02020"), "k": hexa("#203A80")}
 
 SIGNE_BOMBE = [
     ".....f",
@@ -622,42 +631,93 @@ def point_fond():
 
 # ---------------------------------------------------------------- icon
 
-def icone32():
-    """The program's icon: a few rows of bricks, the ball and the paddle's
-    red bar on a dark rounded tile."""
-    img = Image(32, 32)
-    fond_haut, fond_bas = hexa("#1A2250"), hexa("#060814")
-    for y in range(32):
-        for x in range(32):
-            dx = max(0, 3 - x, x - 28)
-            dy = max(0, 3 - y, y - 28)
-            if dx * dx + dy * dy > 9:
+# The icon is drawn as a scene on a 32-unit square and rendered at each size
+# with 4 x 4 samples a pixel, so the large sizes are as smooth as the small
+# ones are sharp (the bricks sit on whole units, so at 32 pixels every edge
+# falls on a pixel edge).
+
+ICONE_BRIQUES = [BRIQUES[75], BRIQUES[77], BRIQUES[76], BRIQUES[74]]
+
+
+def icone_point(u, v, px):
+    """Colour of the icon at (u, v), in units; px is a pixel's size in
+    units. Returns None outside the tile."""
+    # the tile: a dark rounded square with a lighter rim
+    du = max(0.0, 4.0 - u, u - 28.0)
+    dv = max(0.0, 4.0 - v, v - 28.0)
+    d = math.hypot(du, dv)
+    if d > 4.0:
+        return None
+    c = mix(hexa("#1C2458"), hexa("#05070F"), v / 32.0)
+    if d > 4.0 - max(px, 0.6):
+        return hexa("#3C4888")
+    # the bricks: four staggered rows, one brick missing where the ball went
+    if 4.0 <= v < 20.0 and 2.0 <= u < 30.0:
+        rang = int((v - 4.0) // 4)
+        j = (v - 4.0) - rang * 4
+        decale = 3.5 if rang % 2 else 0.0
+        k = math.floor((u - 2.0 - decale) / 7.0)
+        i = (u - 2.0 - decale) - k * 7.0
+        if j < 3.0 and i < 6.0 and not (rang == 3 and k in (1, 2)):
+            base = ICONE_BRIQUES[rang]
+            e = max(px, 0.5)
+            if j < e or i < e:
+                return clair(base, 0.55)
+            if j >= 3.0 - e or i >= 6.0 - e:
+                return sombre(base, 0.5)
+            return clair(base, 0.12) if j < 1.5 else base
+    # the ball: a lit sphere
+    bx, by, br = 16.0, 21.8, 2.7
+    dx, dy = (u - bx) / br, (v - by) / br
+    if dx * dx + dy * dy <= 1.0:
+        dz = math.sqrt(1.0 - dx * dx - dy * dy)
+        lx, ly, lz = -0.45, -0.55, 0.70
+        diff = max(0.0, dx * lx + dy * ly + dz * lz)
+        spec = max(0.0, 2 * diff * dz - lz) ** 18
+        t = 0.25 + 0.75 * diff
+        col = mix(hexa("#4A5068"), hexa("#E8ECF8"), t)
+        return mix(col, WHITE, min(1.0, spec))
+    # the paddle's bar: rounded, lit from above, steel caps
+    if 7.0 <= u < 25.0 and 26.0 <= v < 30.0:
+        r = 2.0
+        cu = min(max(u, 7.0 + r), 25.0 - r)
+        cv = min(max(v, 26.0 + r), 30.0 - r)
+        if math.hypot(u - cu, v - cv) <= r:
+            t = (v - 26.0) / 4.0
+            acier = u < 9.5 or u >= 22.5
+            haut = hexa("#F4F6FF") if acier else hexa("#FF8A78")
+            mil = hexa("#A8B0C2") if acier else hexa("#DC2424")
+            bas = hexa("#40465A") if acier else hexa("#5C0808")
+            col = mix(haut, mil, t / 0.45) if t < 0.45 else mix(mil, bas, (t - 0.45) / 0.55)
+            if not acier and 0.12 < t < 0.3 and 10.5 < u < 17.0:
+                col = mix(col, WHITE, 0.5)
+            return col
+    return c
+
+
+def icone(taille, echantillons=4):
+    img = Image(taille, taille, None)
+    px = 32.0 / taille
+    n = echantillons
+    for y in range(taille):
+        for x in range(taille):
+            acc = [0, 0, 0]
+            dedans = 0
+            for sj in range(n):
+                for si in range(n):
+                    u = (x + (si + 0.5) / n) * px
+                    v = (y + (sj + 0.5) / n) * px
+                    c = icone_point(u, v, px)
+                    if c is not None:
+                        dedans += 1
+                        for k in range(3):
+                            acc[k] += c[k]
+            # XPM has no partial transparency: a pixel mostly outside the
+            # tile is left out, the others take the colour of their inside
+            if dedans * 2 < n * n:
                 continue
-            c = mix(fond_haut, fond_bas, y / 31)
-            if dx * dx + dy * dy > 4:
-                c = hexa("#3A4680")
-            img.put(x, y, c)
-    couleurs = [BRIQUES[75], BRIQUES[77], BRIQUES[76], BRIQUES[74]]
-    for rang, base in enumerate(couleurs):
-        y = 4 + rang * 4
-        decale = 3 if rang % 2 else 0
-        for b in range(-1, 5):
-            x = 3 + decale + b * 7
-            for j in range(3):
-                for i in range(6):
-                    xx, yy = x + i, y + j
-                    if not (2 <= xx <= 29):
-                        continue
-                    if rang == 3 and b in (1, 2):
-                        continue      # a broken brick, where the ball went
-                    c = base
-                    if j == 0 or i == 0:
-                        c = clair(base, 0.5)
-                    elif j == 2 or i == 5:
-                        c = sombre(base, 0.45)
-                    img.put(xx, yy, c)
-    img.motif(14, 18, BALLE, BALLE_BLANCHE)
-    barre(img, 7, 26, 18, 4, 2)
+            # a few levels a channel keep the palette small
+            img.px[y][x] = tuple(min(255, int(round(a / dedans / 6.0) * 6)) for a in acc)
     return img
 
 
@@ -675,7 +735,9 @@ def images():
     out[80] = petite_raquette()
     for (premier, corps, signe, pal, etincelle) in BONUS:
         for f in range(3):
-            out[premier + f] = capsule(corps, signe, pal, f, etincelle)
+            # the black bomb needs no ring on its red pill
+            out[premier + f] = capsule(corps, signe, pal, f, etincelle,
+                                       cerne=premier != 90)
     for e in range(5):
         out[96 + e] = explosion(e)
     out[101] = missile()
@@ -693,11 +755,10 @@ def main():
     assert sorted(tout) == list(range(70, 110)), sorted(tout)
     for ident, img in sorted(tout.items()):
         ecrit_xpm(os.path.join(BITMAPS, "%d.xpm" % ident), img, "bitmap_%d" % ident)
-    icone = icone32()
-    ecrit_xpm(os.path.join(ICONS, "100.xpm"), icone, "icon_100")
-    for k in (2, 4, 8):
-        ecrit_xpm(os.path.join(ICONS, "100-%d.xpm" % (32 * k)), icone.agrandie(k),
-                  "icon_100_%d" % (32 * k))
+    ecrit_xpm(os.path.join(ICONS, "100.xpm"), icone(32), "icon_100")
+    for taille in (16, 48, 64, 128, 256):
+        ecrit_xpm(os.path.join(ICONS, "100-%d.xpm" % taille), icone(taille),
+                  "icon_100_%d" % taille)
     return 0
 
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -64,14 +65,14 @@ int Planche(const char *chemin) {
     Vignette(p, img, nom, 8 + (i % kColonnes) * kCase, 8 + (i / kColonnes) * (kCase + kLegende));
   }
   int x = 8, y = 8 + rangs * (kCase + kLegende);
-  for (const char *nom : {"100", "100-64", "100-128", "100-256"}) {
+  for (const char *nom : {"100-16", "100", "100-48", "100-64", "100-128", "100-256"}) {
     QImage img(QString(":/icons/%1.xpm").arg(nom));
     p.setPen(QColor(200, 200, 200));
     p.drawText(QRect(x, y, 300, kLegende), Qt::AlignLeft | Qt::AlignVCenter,
                QString("icon %1").arg(nom));
     if (!img.isNull()) {
       p.drawImage(x, y + kLegende, img);
-      x += img.width() + 24;
+      x += std::max(img.width() + 24, 90);
     } else {
       ++manquants;
       x += 100;

@@ -115,7 +115,7 @@ TEST(Pictures, ExplosionStepsDiffer) {
 
 // The program's icon loads, square.
 TEST(Pictures, IconLoads) {
-  for (const char *nom : {"100", "100-64", "100-128", "100-256"}) {
+  for (const char *nom : {"100", "100-16", "100-48", "100-64", "100-128", "100-256"}) {
     QImage img(QString(":/icons/%1.xpm").arg(nom));
     ASSERT_FALSE(img.isNull()) << nom;
     EXPECT_EQ(img.width(), img.height()) << nom;
