@@ -4,7 +4,19 @@
 
 #include "layer/wowtypes.h"
 
+// Value names of the stored table, "BSTSCR0" and "BSTLVL0", whose seventh
+// character is set to the entry's digit.
+extern char cscore[8];
+extern char clevel[8];
+// Text of one stored number: room for any 32-bit value in decimal.
+extern char chiffre[12];
+
+// The Best score dialog's event table.
+extern const WOW_EVNTFONCTION BestFonction[];
+
 void BestLit();
 void BestEcrit();
 void BestMaj(int32_t score, int32_t level);
 int32_t BestScore(HFEN hfen);
+int32_t BestInit(HFEN hfen);
+int32_t BestClose(HFEN hfen);

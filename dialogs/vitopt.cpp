@@ -1,4 +1,43 @@
-// The Options dialog.
+// The Options dialog: Slow, Normal or Turbo, applied when it closes.
 #include "dialogs/vitopt.h"
 
-int32_t VitesseOption(HFEN hfen) { return 0; }
+#include "engine/sprdata.h"
+#include "layer/wowdlg.h"
+#include "resources/dialogues.h"
+
+// The first of the three speed buttons; button 1012 + idelai is the speed.
+static const int32_t kBoutonLent = 1012;
+
+// clang-format off
+const WOW_EVNTFONCTION OptionFonction[] = {
+  {WOW_INIT_DIALOGUE, 0,  VitesseInit},   // select the current speed
+  {WOW_FERME,         0,  VitesseClose},  // close box: applies the choice too
+  {WOW_COMMANDE,      32, VitesseClose},  // OK
+};
+// clang-format on
+static_assert(sizeof OptionFonction / sizeof OptionFonction[0] == 3);
+
+// Called by the "Options" menu command: shows the dialog, owned by the window
+// of slot hfen; nothing when no slot is free.
+int32_t VitesseOption(HFEN hfen) {
+  if (WowDialogTableReponse(DLG_OPTIONS, 3, OptionFonction, nullptr) == 0)
+    WowDialogExecute(hfen, DLG_OPTIONS);
+  return 0;
+}
+
+// The dialog's opening: the current speed's button is selected.
+int32_t VitesseInit(HFEN hfen) {
+  WowBoutonCoche(hfen, kBoutonLent + SprMotSeg.idelai, 1);
+  return 0;
+}
+
+// OK and the close box alike: the selected button becomes the speed, which
+// the engine task uses from its next wait on; the dialog ends.
+int32_t VitesseClose(HFEN hfen) {
+  int32_t choix = WowBoutonListeChoisi(hfen, kBoutonLent, 3);
+  // Departs for safety: with no button selected (3) the speed is kept, so it
+  // never indexes past the three waits.
+  if (choix < 3) SprMotSeg.idelai = choix;
+  WowDialogTermine(hfen, 0);
+  return 0;
+}

@@ -4,4 +4,9 @@
 
 #include "layer/wowtypes.h"
 
+// The Options dialog's event table.
+extern const WOW_EVNTFONCTION OptionFonction[];
+
 int32_t VitesseOption(HFEN hfen);
+int32_t VitesseInit(HFEN hfen);
+int32_t VitesseClose(HFEN hfen);

@@ -10,8 +10,10 @@
 #include "dialogs/bstenreg.h"
 #include "engine/sprdata.h"
 #include "engine/sprevnt.h"
+#include "engine/sprindex.h"
 #include "game/tuiphase.h"
 #include "layer/dow.h"
+#include "layer/gow.h"
 
 int _SprTacheId = -1;
 
@@ -170,6 +172,36 @@ void SprChangePhaseJeu(int32_t nouvelle) {
   }
 }
 
+// The play tick, after the movements: composes the frame on the preparation
+// surface and shows each sprite's old and new rectangles. Every rectangle is
+// restored before any sprite is drawn, and exactly the restored rectangles
+// are shown, so nothing stale reaches the screen and later rows lie on top.
 void SprRedessineToutLeMonde() {
-  // Composes the frame off screen and shows the sprites' rectangles.
+  const SSPRMOTSEG &m = SprMotSeg;
+  for (int i = 0; SpriteTab[i].id != -1; i++) {  // restore, active or not
+    const SOWSPRITE &s = SpriteTab[i];
+    int32_t b = IFromSprBmp(s.id);
+    if (b < 0) continue;
+    int w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
+    GowTransfertBit(m.idmemoire, m.idprepare, s.x1, s.y1, w, h, s.x1, s.y1, 1);
+    GowTransfertBit(m.idmemoire, m.idprepare, s.posx, s.posy, w, h, s.posx, s.posy, 1);
+  }
+  for (int i = 0; SpriteTab[i].id != -1; i++) {  // draw the active rows
+    const SOWSPRITE &s = SpriteTab[i];
+    if (!(s.etat & 1)) continue;
+    if (s.idombre == -1) {
+      GowAfficheSprite(m.idprepare, m.idsprite, s.id + s.ibmp, s.posx, s.posy, 1);
+    } else {
+      GowAfficheSprite(m.idprepare, m.idsprite, s.idombre, s.posx, s.posy, 2);
+      GowAfficheSprite(m.idprepare, m.idsprite, s.id + s.ibmp, s.posx, s.posy, 3);
+    }
+  }
+  for (int i = 0; SpriteTab[i].id != -1; i++) {  // show, active or not
+    const SOWSPRITE &s = SpriteTab[i];
+    int32_t b = IFromSprBmp(s.id);
+    if (b < 0) continue;
+    int w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
+    GowTransfertBit(m.idprepare, m.iddessin, s.x1, s.y1, w, h, s.x1, s.y1, 1);
+    GowTransfertBit(m.idprepare, m.iddessin, s.posx, s.posy, w, h, s.posx, s.posy, 1);
+  }
 }

@@ -1,24 +1,171 @@
 // Phase actions and the counters of the game.
+//
+// Every routine here runs on the engine task: the phase actions once per
+// pass of their phase, the counters from inside a play tick. The actions
+// draw straight on the drawing surfaces and ask the main window for a
+// repaint whenever they have changed the background.
 #include "game/tuiphase.h"
 
 #include "engine/sprdata.h"
+#include "engine/sprindex.h"
 #include "engine/sprtache.h"
+#include "game/boulmvt.h"
+#include "game/raqmvt.h"
+#include "layer/dow.h"
+#include "layer/gow.h"
+#include "layer/wow.h"
 #include "mainwin/tuiwin.h"
+#include "playfield/cblitdec.h"
+#include "playfield/mbdecors.h"
+#include "playfield/pcddec1.h"
+#include "score/scoreaff.h"
 
+namespace {
+
+// Where the game writes its two messages over the play field.
+const int32_t MESSAGE_X = 95;
+const int32_t MESSAGE_Y = 192;
+
+// The paddle's explosion, shown picture by picture when a life is lost.
+const int32_t ExplosionTab[] = {
+  96,   // explosion 1
+  97,   // explosion 2
+  98,   // explosion 3
+  99,   // explosion 4
+  100,  // explosion 5
+};
+static_assert(sizeof ExplosionTab / sizeof ExplosionTab[0] == 5);
+
+const long ATTENTE_EXPLOSION = 300;  // each explosion picture stays this long
+const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
+
+// Called by EffaceEcranJeu: paints the whole window black on one surface.
+void EffaceSurface(short s) {
+  GowPinceau(s, 0, 1, 0);
+  GowRectangle(s, 0, 0, 580, 384, 1);
+}
+
+// Called by JeuEnPause: the sprite's first picture, copied on the screen.
+void MontreSprite(int32_t idbmpref) {
+  const SOWSPRITE &s = SpriteTab[ISpriteFromID(idbmpref)];
+  GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, s.id, s.posx, s.posy, 1);
+}
+
+// Called by JeuDebutDeTableau: fills the grid with the level of the counter.
+// Past the file's last level the count goes on with the first. A file that
+// announces no level is refused when it is opened; should one get here all
+// the same, the grid keeps what it holds, as when the file cannot be read.
+void LitNiveau() {
+  if (fd == nullptr || fd->ntableau <= 0) return;  // departs for safety: no % 0
+  KbLitDec(fd, MBPACDEC1.buffer, SprMotSeg.itableau % fd->ntableau);
+}
+
+}  // namespace
+
+// Engine, phase 1: the title page has no picture; it starts a game at once.
 int JeuPageDeGarde() {
   NouveauJeu(DHHFEN);
   return 0;
 }
+
+// Engine, phase 2: the engine resets lives, score and level after it.
 int JeuDebutDePartie() { return 0; }
-int JeuDebutDeTableau() { return 0; }
+
+// Engine, phase 3: loads the level, counts its bricks and draws the
+// background (grid and panel) on the memory surface, then asks the main
+// window to show it.
+int JeuDebutDeTableau() {
+  SupprimeAutre();
+  LitNiveau();
+  // Every cell that is neither empty nor wall is one brick, whatever it holds.
+  NBBRIQUE = MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
+  EffaceEcranJeu();
+  ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
+  ScoreDessinMemoireInit();
+  KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
+  SprMotSeg.dessine = 1;
+  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  return 0;
+}
+
+// Engine, phase 4, before the sprites' init routines: nothing to do.
 int JeuEnAttenteAvantInit() { return 0; }
+
+// Engine, phase 4, after the sprites' init routines: nothing to do.
 int JeuEnAttenteApresInit() { return 0; }
-int JeuEnPause() { return 0; }
-int JeuPerteDeVie() { return 0; }
+
+// Engine, every pass of phase 5: paddle and ball stand still; drawing them
+// on each pass keeps them visible after a repaint.
+int JeuEnPause() {
+  MontreSprite(70);
+  MontreSprite(78);
+  return 0;
+}
+
+// Engine, phase 6, while nbvie still counts the life being lost: the
+// paddle's explosion, then "TRY AGAIN" when a life remains.
+int JeuPerteDeVie() {
+  SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(70)];
+  SupprimeAutre();
+  for (int32_t image : ExplosionTab) {
+    mbgenefface(raquette);
+    GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx,
+                     raquette->posy, 1);
+    WowAttend(ATTENTE_EXPLOSION);
+  }
+  mbgenefface(raquette);
+  COMPTEUR = 0;
+  if (SprMotSeg.nbvie > 1) {
+    ScorePrint("TRY AGAIN", MESSAGE_X, MESSAGE_Y);
+    WowAttend(ATTENTE_ENCORE);
+  }
+  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  return 0;
+}
+
+// Engine, phase 7: the engine counts the level up after it.
 int JeuFinDeTableau() { return 0; }
-int JeuFinDePartie() { return 0; }
-int SupprimeAutre() { return 0; }
-void AugmenteNiveau() { SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU); }
-void AugmenteVie() { SprMotSeg.nbvie = SprMotSeg.nbvie + 1; }
-void AjoutScore(int32_t s) { SprMotSeg.score = SprMotSeg.score + s; }
-void EffaceEcranJeu() {}
+
+// Engine, every pass of phase 8: the text comes back after every repaint.
+int JeuFinDePartie() {
+  ScorePrint("GAME OVER", MESSAGE_X, MESSAGE_Y);
+  return 0;
+}
+
+// Level start and life lost: the missile, then the bonus, stop moving, being
+// drawn and touching. Their last pictures stay until the next repaint.
+int SupprimeAutre() {
+  SpriteTab[ISpriteFromID(101)].etat = 0;
+  SpriteTab[ISpriteFromID(81)].etat = 0;
+  return 0;
+}
+
+// The brick code, when the last counted brick breaks: the level is cleared.
+// A life lost earlier in the same tick (the ball fell while the missile broke
+// the last brick) gives way to it: the player did clear the level, and a
+// serve on a level with no brick left could never end. The window thread
+// never stores a life loss, so this takes nothing of its away; a new game it
+// chose meanwhile stays.
+void AugmenteNiveau() {
+  SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
+  int32_t perte = PHASE_PERTE_DE_VIE;
+  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
+}
+
+// The life bonus: one more life, shown at once on the panel.
+void AugmenteVie() {
+  SprMotSeg.nbvie = SprMotSeg.nbvie + 1;
+  ScoreAfficheStatus();
+}
+
+// The brick code and the points bonus: adds to the score and shows it.
+void AjoutScore(int32_t s) {
+  SprMotSeg.score = SprMotSeg.score + s;
+  ScoreAfficheStatus();
+}
+
+// JeuDebutDeTableau: the whole window black, background and screen alike.
+void EffaceEcranJeu() {
+  EffaceSurface(SprMotSeg.idmemoire);
+  EffaceSurface(SprMotSeg.iddessin);
+}

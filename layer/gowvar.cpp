@@ -1,12 +1,73 @@
-// Stored settings.
+// Stored settings: named text values of one application, kept for the current
+// user in an INI file, $XDG_CONFIG_HOME/Quintavell/<application>.ini. Each call
+// opens the file, does one read or one write and closes it; nothing is cached
+// here. Qt writes the file through a temporary and a rename, so a crash during
+// a write leaves either the old file or the new one.
 #include "layer/gowvar.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
 #include <cstring>
 
-int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) { return 0; }
+namespace {
+
+const char *const kMaker = "Quintavell";  // the maker's level of the naming
+
+// Called by GowVarLit: a first read leaves the application's (empty) file
+// behind, as opening its key would. An existing file is never touched.
+void CreeSiAbsent(const QString &fichier) {
+  QFileInfo info(fichier);
+  if (info.exists()) return;
+  QDir().mkpath(info.absolutePath());
+  QFile f(fichier);
+  if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
+}
+
+// Copies texte, terminator included, into the caller's buffer when it fits.
+bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
+  if (taille <= 0 || texte.size() + 1 > taille) return false;
+  std::memcpy(dest, texte.constData(), static_cast<size_t>(texte.size()));
+  dest[texte.size()] = 0;
+  return true;
+}
+
+}  // namespace
+
+// Called by the best scores at exit: stores texte as value nom of appli,
+// replacing any earlier value. Failures are not reported (always 0).
+int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
+  QSettings reg(QSettings::IniFormat, QSettings::UserScope, kMaker, QString::fromUtf8(appli));
+  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
+  // A file that does not parse keeps every entry Qt could read; the rest of
+  // it is dropped as the new file replaces it, which leaves a readable file.
+  reg.setValue(QString::fromUtf8(nom), QString::fromUtf8(texte));
+  reg.sync();
+  return 0;
+}
+
+// Called by the best scores at start: copies value nom of appli into texte
+// (taille bytes) and returns 0; a value that is missing, is not text, does not
+// fit, or sits in a file that cannot be read or parsed gives defaut and 2.
 int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
                   int32_t taille) {
-  std::strncpy(texte, defaut, taille);
-  if (taille > 0) texte[taille - 1] = 0;
+  QSettings reg(QSettings::IniFormat, QSettings::UserScope, kMaker, QString::fromUtf8(appli));
+  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
+  CreeSiAbsent(reg.fileName());
+  QVariant v;
+  if (reg.status() == QSettings::NoError) v = reg.value(QString::fromUtf8(nom));
+  if (v.typeId() == QMetaType::QString && CopieSiPlace(v.toString().toUtf8(), texte, taille))
+    return 0;
+  // Departs for safety: a default longer than the buffer is cut to fit
+  // rather than written past its end.
+  if (taille > 0) {
+    size_t n = std::strlen(defaut);
+    if (n > static_cast<size_t>(taille) - 1) n = static_cast<size_t>(taille) - 1;
+    std::memcpy(texte, defaut, n);
+    texte[n] = 0;
+  }
   return 2;
 }

@@ -1,19 +1,523 @@
-// Window layer.
+// Window layer over Qt: the five slots, window creation with menu and icon,
+// the event dispatch with its first-match rule, key codes, placement,
+// posting and quitting.
+//
+// Each window slot gets one QMainWindow whose client widget shows the window
+// surface. Qt events become the layer's event codes in the window's own
+// event handlers, and one table scan (Wow_TableAppelle) calls the
+// application's handler. Posted codes go through one long-lived receiver on
+// the window thread, so a post from the engine task never touches a widget.
 #include "layer/wow.h"
 
-void WowSystemeInit() {}
-int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
-                               char *donnee) { return 3; }
-int32_t WowDialogIFromId(int32_t id) { return -1; }
-HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t style) {
-  return static_cast<HFEN>(-1);
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "layer/gow.h"
+#include "layer/gowvue.h"
+#include "layer/wowslots.h"
+#include "resources/menu.h"
+
+WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
+
+namespace {
+
+enum { CLIENT_TX = 580, CLIENT_TY = 384 };  // the client area below the menu bar
+enum { DELAI_RELACHE_MS = 10 };             // how long an unmarked X11 release is held back
+
+// Quit asked (and its code), for a quit asked before the loop runs.
+bool quitte_demande = false;
+int quitte_code = 0;
+
+int32_t SlotValide(HFEN hfen) { return hfen < WOW_NBFENETRE ? static_cast<int32_t>(hfen) : -1; }
+
+// A release held back under X11: dropped if the auto-repeat press that
+// pairs with it comes first.
+struct RelacheEnAttente {
+  bool presente;
+  int32_t vk;
+  quint64 horodatage;
+};
+
+// The window of one slot: its Qt events become the layer's events.
+class WowFenetre : public QMainWindow {
+ public:
+  WowFenetre(int32_t slot) : slot(slot) {
+    relache_timer.setSingleShot(true);
+    relache_timer.setInterval(DELAI_RELACHE_MS);
+    QObject::connect(&relache_timer, &QTimer::timeout, this, [this] { RelacheLivre(); });
+  }
+
+  // Program end: the window goes without its destroy event (the loop has
+  // ended; no handler may run any more).
+  void Detache() { detachee = true; }
+
+  ~WowFenetre() override {
+    if (detachee) return;
+    // The window system destroyed the window while the loop runs: the slot
+    // goes free, then its table still gets the destroy event.
+    if (WOWFENETREEVNT[slot].hwnd == this) WOWFENETREEVNT[slot].hwnd = nullptr;  // safety: no stale pointer
+    Wow_SlotLibere(slot);
+    Wow_TableAppelle(slot, WOW_DETRUIT, 0, 0, nullptr);
+  }
+
+  const int32_t slot;
+
+ protected:
+  bool event(QEvent *e) override {
+    if (e->type() == WowEvenementPoste::Genre()) {
+      Poste(static_cast<WowEvenementPoste *>(e)->code);
+      return true;
+    }
+    return QMainWindow::event(e);
+  }
+
+  void keyPressEvent(QKeyEvent *e) override {
+    int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
+    if (relache.presente) {
+      // deliberate: under X11 an auto-repeat may come as an unmarked release
+      // and press of the same key sharing one timestamp; the pair is a repeat.
+      if (relache.vk == vk && relache.horodatage != 0 && relache.horodatage == e->timestamp()) {
+        relache.presente = false;
+        relache_timer.stop();
+      } else {
+        RelacheLivre();
+      }
+    }
+    if (vk != 0) Touche(WOW_TOUCHE_PRESSEE, vk);
+  }
+
+  void keyReleaseEvent(QKeyEvent *e) override {
+    if (e->isAutoRepeat()) return;  // X11's marked repeat: the key is still held
+    int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
+    if (vk == 0) return;
+    RelacheLivre();
+    if (e->timestamp() == 0) {  // synthetic: never paired
+      Touche(WOW_TOUCHE_RELACHEE, vk);
+      return;
+    }
+    relache = {true, vk, e->timestamp()};
+    relache_timer.start();
+  }
+
+  void closeEvent(QCloseEvent *e) override {
+    // The window stays: only the application's answer to WOW_FERME ends
+    // anything, and a window without that row cannot be closed.
+    e->ignore();
+    Wow_TableAppelle(slot, WOW_FERME, 0, 0, nullptr);
+  }
+
+  bool eventFilter(QObject *o, QEvent *e) override {
+    // Clicks in the client area, in client pixels from its top left corner.
+    if (o == centralWidget() && e->type() == QEvent::MouseButtonPress) {
+      QMouseEvent *m = static_cast<QMouseEvent *>(e);
+      int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
+                     : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
+                                                      : 0;
+      if (evnt != 0) {
+        QPoint p = m->position().toPoint();
+        WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
+        Wow_TableAppelle(slot, evnt, 0, 0, &xy);
+        return true;
+      }
+    }
+    return QMainWindow::eventFilter(o, e);
+  }
+
+ private:
+  void Touche(int32_t evnt, int32_t vk) {
+    int16_t code = Wow_RecupCaractere(this, vk, 0);
+    Wow_TableAppelle(slot, evnt, static_cast<uint16_t>(code), 1, nullptr);
+  }
+
+  void RelacheLivre() {
+    if (!relache.presente) return;
+    relache.presente = false;
+    relache_timer.stop();
+    Touche(WOW_TOUCHE_RELACHEE, relache.vk);
+  }
+
+  void Poste(uint32_t code) {
+    if (code == static_cast<uint32_t>(WOW_PEINT))
+      Wow_TableAppelle(slot, WOW_PEINT, 0, 0, nullptr);
+    else if (code == static_cast<uint32_t>(WOW_FERME))
+      close();
+    else if (code >= static_cast<uint32_t>(WOW_USER))
+      Wow_TableAppelle(slot, static_cast<int32_t>(code), 0, 0, nullptr);
+    // any other code below 1024 has no event: the default handling ignores it
+  }
+
+  bool detachee = false;
+  RelacheEnAttente relache = {false, 0, 0};
+  QTimer relache_timer;
+};
+
+// Receives every posted code on the window thread and hands it to the
+// slot's window or dialog, if the slot still has one.
+class WowPosteur : public QObject {
+ public:
+  struct Envoi : public QEvent {
+    Envoi(int32_t slot, uint32_t code) : QEvent(Genre()), slot(slot), code(code) {}
+    static QEvent::Type Genre() {
+      static const int t = QEvent::registerEventType();
+      return static_cast<QEvent::Type>(t);
+    }
+    int32_t slot;
+    uint32_t code;
+  };
+
+ protected:
+  void customEvent(QEvent *e) override {
+    if (e->type() != Envoi::Genre()) return;
+    Envoi *envoi = static_cast<Envoi *>(e);
+    QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
+    if (!w) return;  // a slot with no window: nothing happens
+    WowEvenementPoste p(envoi->code);
+    QCoreApplication::sendEvent(w, &p);
+  }
+};
+
+// Made once on the window thread, before any task starts, and kept for the
+// whole program, so posting never races with its destruction.
+WowPosteur *posteur = nullptr;
+
+// The menu bar of menu resource id, from the menu table.
+void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
+  QMenuBar *barre = nullptr;
+  QMenu *courant = nullptr;
+  const char *titre_courant = nullptr;
+  for (int i = 0; MenuTab[i].idmenu != -1; i++) {
+    const SMENULIGNE &l = MenuTab[i];
+    if (l.idmenu != id) continue;
+    if (!barre) barre = fen->menuBar();
+    QAction *a = nullptr;
+    if (!l.menu) {
+      courant = nullptr;
+      titre_courant = nullptr;
+      a = barre->addAction(QString::fromUtf8(l.item));
+    } else {
+      if (!courant || qstrcmp(titre_courant, l.menu) != 0) {
+        courant = barre->addMenu(QString::fromUtf8(l.menu));
+        titre_courant = l.menu;
+      }
+      if (!l.item) {
+        courant->addSeparator();
+        continue;
+      }
+      a = courant->addAction(QString::fromUtf8(l.item));
+    }
+    uint32_t commande = static_cast<uint32_t>(l.commande);
+    QObject::connect(a, &QAction::triggered, fen,
+                     [slot, commande] { Wow_TableAppelle(slot, WOW_MENU, commande, 1, nullptr); });
+  }
 }
-void WowFenAssignTexte(HFEN hfen, const char *texte) {}
-void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y) {}
-void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty) {}
+
+// The client widget: the window surface's view, a fixed 580 x 384 area
+// below the menu bar.
+QWidget *ClientCree(QMainWindow *fen) {
+  QWidget *client = new GowVue(fen);
+  client->setFixedSize(CLIENT_TX, CLIENT_TY);
+  return client;
+}
+
+// Self-pipe of SIGINT and SIGTERM: the handler only writes one byte.
+int signal_tube[2] = {-1, -1};
+
+void SignalRecu(int) {
+  int e = errno;
+  char c = 1;
+  ssize_t n = write(signal_tube[1], &c, 1);
+  (void)n;
+  errno = e;
+}
+
+// On the window thread, after a signal: the close request of every window,
+// the same path as the close box.
+void SignalTraite() {
+  char tampon[16];
+  while (read(signal_tube[0], tampon, sizeof tampon) > 0) {
+  }
+  bool une_fenetre = false;
+  for (int s = 0; s < WOW_NBFENETRE; s++) {
+    WowFenetre *f = dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd);
+    if (!f) continue;
+    une_fenetre = true;
+    f->close();
+  }
+  if (!une_fenetre) WowMsgPosteMessageQuit(0);  // nothing to ask: end the loop
+}
+
+}  // namespace
+
+QEvent::Type WowEvenementPoste::Genre() {
+  static const int t = QEvent::registerEventType();
+  return static_cast<QEvent::Type>(t);
+}
+
+int32_t Wow_SlotPrend(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee) {
+  for (int s = 0; s < WOW_NBFENETRE; s++) {
+    WOW_FENETRE &f = WOWFENETREEVNT[s];
+    if (f.id != -1) continue;
+    f.id = id;
+    f.nbevnt = nbevnt;
+    f.tabevnt = tabevnt;
+    f.donnee = donnee;
+    return 0;
+  }
+  return 3;
+}
+
+void Wow_SlotLibere(int32_t s) {
+  if (s >= 0 && s < WOW_NBFENETRE) WOWFENETREEVNT[s].id = -1;
+}
+
+int32_t Wow_TableAppelle(int32_t s, int32_t evnt, uint32_t id, int avecid, WOW_PARAM_XY *xy) {
+  if (s < 0 || s >= WOW_NBFENETRE) return 0;
+  const WOW_FENETRE &f = WOWFENETREEVNT[s];
+  int32_t code = static_cast<int16_t>(static_cast<uint16_t>(id));  // signed 16 bits, widened
+  for (int i = 0; f.tabevnt && i < f.nbevnt; i++) {
+    const WOW_EVNTFONCTION &r = f.tabevnt[i];
+    if (r.evnt != evnt || (avecid && r.id != code)) continue;
+    if (!r.fct) return 1;
+    if (xy) {
+      // A click handler takes the position too; the table stores it under
+      // the one handler type, so it is called back through its own.
+      auto clic = reinterpret_cast<int32_t (*)(HFEN, WOW_PARAM_XY *)>(
+          reinterpret_cast<void (*)()>(r.fct));
+      clic(static_cast<HFEN>(s), xy);
+    } else {
+      r.fct(static_cast<HFEN>(s));
+    }
+    return 1;
+  }
+  return 0;
+}
+
+// Called by main before the application hook: every slot free, no quit
+// asked yet, and the receiver of posted codes made.
+void WowSystemeInit() {
+  for (WOW_FENETRE &f : WOWFENETREEVNT) {
+    f.id = -1;
+    f.donnee = nullptr;
+    f.nbevnt = 0;
+    f.tabevnt = nullptr;
+    f.hwnd = nullptr;
+  }
+  quitte_demande = false;
+  quitte_code = 0;
+  if (!posteur) posteur = new WowPosteur;
+}
+
+// Called by the application to register a window's event table.
+int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
+                               char *donnee) {
+  return Wow_SlotPrend(id, nbevnt, tabevnt, donnee);
+}
+
+// The lowest slot registered for number id, or -1.
+int32_t WowDialogIFromId(int32_t id) {
+  for (int s = 0; s < WOW_NBFENETRE; s++)
+    if (WOWFENETREEVNT[s].id == id) return s;
+  return -1;
+}
+
+// Called by the application to make the window registered for id: its
+// menu and icon are the resources numbered id. WOW_CREE is dispatched
+// before this returns; the first WOW_PEINT is posted once it shows.
+HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t style) {
+  int32_t s = WowDialogIFromId(id);
+  if (s < 0) {
+    *hfen = static_cast<HFEN>(-1);
+    return static_cast<HFEN>(-1);
+  }
+  Qt::WindowFlags drapeaux = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint;
+  if (style & 1) drapeaux |= Qt::WindowMaximizeButtonHint;
+  if (style & 2) drapeaux |= Qt::WindowMinimizeButtonHint;
+  WowFenetre *fen = new WowFenetre(s);
+  fen->setWindowFlags(drapeaux);
+  fen->setWindowTitle(QString::fromUtf8(titre ? titre : ""));
+  fen->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.xpm").arg(id)));
+  fen->setFocusPolicy(Qt::StrongFocus);
+  MenuCree(fen, s, id);
+  QWidget *client = ClientCree(fen);
+  client->installEventFilter(fen);
+  fen->setCentralWidget(client);
+  // Without a sizing border the window is exactly the menu bar over the
+  // client area, whatever the menu bar's height, and cannot be resized.
+  if (!(style & 4)) fen->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  WOWFENETREEVNT[s].hwnd = fen;
+  Wow_TableAppelle(s, WOW_CREE, 0, 0, nullptr);
+  if (WOWFENETREEVNT[s].hwnd == fen) {
+    fen->show();
+    fen->setFocus();
+    WowMsgPosteSansParam(static_cast<HFEN>(s), WOW_PEINT);
+  }
+  *hfen = static_cast<HFEN>(s);
+  return static_cast<HFEN>(s);
+}
+
+// The caption of a slot's window or dialog.
+void WowFenAssignTexte(HFEN hfen, const char *texte) {
+  int32_t s = SlotValide(hfen);
+  if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
+  WOWFENETREEVNT[s].hwnd->setWindowTitle(QString::fromUtf8(texte ? texte : ""));
+}
+
+// Moves the window's top left corner (its frame's) to screen pixel (x, y).
+void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y) {
+  int32_t s = SlotValide(hfen);
+  if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
+  WOWFENETREEVNT[s].hwnd->move(x, y);
+}
+
+// The window's outer size. A window without a sizing border keeps the size
+// that holds its menu bar and its 580 x 384 client area: the frame and
+// menu bar metrics are the window system's, so the game's 580 x 424 is only
+// taken up by a resizable window.
+void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty) {
+  int32_t s = SlotValide(hfen);
+  if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
+  QWidget *w = WOWFENETREEVNT[s].hwnd;
+  if (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize) return;
+  QRect cadre = w->frameGeometry(), dedans = w->geometry();
+  w->resize(tx - (cadre.width() - dedans.width()), ty - (cadre.height() - dedans.height()));
+}
+
+// Leaves the size as it is: the client area is fixed by the window itself.
 int32_t WowXYFenetreDeGraphic(HFEN hfen, int32_t *tx, int32_t *ty) { return 0; }
-void WowClientParDefaut(HFEN hfen) {}
+
+// Called by the main window before it makes its window surface: the
+// surface is shown by this slot's client widget.
+void WowClientParDefaut(HFEN hfen) {
+  int32_t s = SlotValide(hfen);
+  QMainWindow *fen = s < 0 ? nullptr : qobject_cast<QMainWindow *>(WOWFENETREEVNT[s].hwnd);
+  GowSysHwnd = fen ? fen->centralWidget() : nullptr;
+}
+
+// Paint brackets. The window surface keeps its pixels and shows whatever is
+// drawn on it at once, so there is no update area to open or close here.
 void WowDessinDebut(HFEN hfen) {}
 void WowDessinFin(HFEN hfen) {}
-void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {}
-void WowMsgPosteMessageQuit(HFEN hfen) {}
+
+// Queues a code for the slot's window; safe from any thread. The code is
+// handled on the window thread by the slot's window of that moment.
+void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
+  int32_t s = SlotValide(hfen);
+  if (s < 0 || !posteur) return;
+  QCoreApplication::postEvent(posteur, new WowPosteur::Envoi(s, evnt));
+}
+
+// Ends the message loop (and any modal run in progress) with code 0.
+void WowMsgPosteMessageQuit(HFEN hfen) { WowMsgPosteMessageQuitCode(hfen, 0); }
+
+void WowMsgPosteMessageQuitCode(HFEN hfen, int32_t code) {
+  quitte_demande = true;
+  quitte_code = code;
+  QCoreApplication::exit(code);
+}
+
+int16_t Wow_RecupCaractere(QWidget *fenetre, int32_t vk, int32_t donnees) {
+  switch (vk) {
+    case 38: return WOW_FLECHE_HAUTE;
+    case 40: return WOW_FLECHE_BASSE;
+    case 37: return WOW_FLECHE_GAUCHE;
+    case 39: return WOW_FLECHE_DROITE;
+    default: return static_cast<int16_t>(vk);
+  }
+}
+
+// Qt's key to the virtual-key code the game knows; 0 for a key it has none for.
+int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
+  struct Cle {
+    int qt;
+    int32_t vk;
+  };
+  static const Cle cles[] = {
+      {Qt::Key_Backspace, 8},   // backspace
+      {Qt::Key_Tab, 9},         // tab
+      {Qt::Key_Backtab, 9},     // shift+tab
+      {Qt::Key_Return, 13},     // return
+      {Qt::Key_Enter, 13},      // keypad enter
+      {Qt::Key_Shift, 16},      // shift
+      {Qt::Key_Control, 17},    // control
+      {Qt::Key_Alt, 18},        // alt
+      {Qt::Key_Pause, 19},      // pause
+      {Qt::Key_CapsLock, 20},   // caps lock
+      {Qt::Key_Escape, 27},     // escape
+      {Qt::Key_Space, 32},      // space
+      {Qt::Key_PageUp, 33},     // page up
+      {Qt::Key_PageDown, 34},   // page down
+      {Qt::Key_End, 35},        // end
+      {Qt::Key_Home, 36},       // home
+      {Qt::Key_Left, 37},       // left arrow
+      {Qt::Key_Up, 38},         // up arrow
+      {Qt::Key_Right, 39},      // right arrow
+      {Qt::Key_Down, 40},       // down arrow
+      {Qt::Key_Insert, 45},     // insert
+      {Qt::Key_Delete, 46},     // delete
+  };
+  for (const Cle &c : cles)
+    if (c.qt == cle) return c.vk;
+  if (cle >= Qt::Key_0 && cle <= Qt::Key_9)
+    return (mod & Qt::KeypadModifier) ? 96 + (cle - Qt::Key_0) : cle;  // keypad digits 96..105
+  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return cle;                  // upper-case letters
+  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return 112 + (cle - Qt::Key_F1);
+  return 0;
+}
+
+// Called by main once the application exists: SIGINT and SIGTERM become the
+// windows' close requests, handled on the window thread.
+void Wow_SignauxInstalle() {
+  if (signal_tube[0] != -1) return;
+  if (pipe2(signal_tube, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  QSocketNotifier *n = new QSocketNotifier(signal_tube[0], QSocketNotifier::Read, qApp);
+  QObject::connect(n, &QSocketNotifier::activated, qApp, [] { SignalTraite(); });
+  struct sigaction sa = {};
+  sa.sa_handler = SignalRecu;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// The message loop: runs until a quit is asked, and returns its code. A
+// quit asked before the loop starts ends it at once.
+int Wow_Boucle() {
+  if (quitte_demande) return quitte_code;
+  int code = QApplication::exec();
+  return quitte_demande ? quitte_code : code;
+}
+
+// Program end, after the end hook: the windows go without a destroy event,
+// as the loop is over and no handler may run.
+void Wow_FenetresFin() {
+  for (WOW_FENETRE &f : WOWFENETREEVNT) {
+    WowFenetre *fen = dynamic_cast<WowFenetre *>(f.hwnd);
+    if (!fen) continue;
+    fen->Detache();
+    f.hwnd = nullptr;
+    delete fen;
+  }
+}
+
+QWidget *Wow_ClientDuSlot(HFEN hfen) {
+  int32_t s = SlotValide(hfen);
+  QMainWindow *fen = s < 0 ? nullptr : qobject_cast<QMainWindow *>(WOWFENETREEVNT[s].hwnd);
+  return fen ? fen->centralWidget() : nullptr;
+}

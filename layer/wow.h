@@ -23,3 +23,6 @@ void WowDessinDebut(HFEN hfen);
 void WowDessinFin(HFEN hfen);
 void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt);
 void WowMsgPosteMessageQuit(HFEN hfen);
+// The same with an exit code of the caller's choosing: a start-up that
+// fails ends the program with a non-zero status.
+void WowMsgPosteMessageQuitCode(HFEN hfen, int32_t code);

@@ -4,14 +4,23 @@
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
+#include "layer/wowslots.h"
 
+// The surfaces and the slots are made free, the game makes its window, and
+// the loop runs until a quit. The engine task is stopped as soon as the loop
+// ends, before the settings are stored and before the windows and surfaces
+// it draws on go.
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
+  GowHinst = &app;  // the source of every resource
   GowSystemeInit();
   WowSystemeInit();
+  Wow_SignauxInstalle();
   WowAppliInit();
-  int code = app.exec();
-  WowAppliTermine();
+  int code = Wow_Boucle();
   DowArretToutes();
+  WowAppliTermine();
+  Wow_FenetresFin();
   return code;
 }

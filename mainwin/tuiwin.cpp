@@ -1,16 +1,180 @@
-// The main window, its menu commands and keys.
+// The main window: the application hooks around the message loop, the
+// window's event table, start-up, keys, menu commands, repaint and
+// shut-down. Everything here runs on the window thread.
 #include "mainwin/tuiwin.h"
 
+#include "dialogs/apropo.h"
+#include "dialogs/bstenreg.h"
+#include "dialogs/vitopt.h"
+#include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "layer/gow.h"
 #include "layer/wow.h"
+#include "layer/wowdlg.h"
+#include "playfield/cblitdec.h"
+#include "score/scoreaff.h"
 
 uint32_t DHHFEN = 0;
 HFEN hfenClient = 0;
 
+namespace {
+enum { ID_FENPRIN = 100 };             // window, menu and icon number
+enum { FENPRIN_TX = 580, FENPRIN_TY = 424 };
+enum { ECRAN_TX = 580, ECRAN_TY = 384, PREPARE_TX = 380 };
+enum { STORE_TX = 1000, STORE_TY = 60 };
+enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
+const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
+}  // namespace
+
+// The main window's event table: the first matching row wins.
+const WOW_EVNTFONCTION FenetrePrinFonction[] = {
+    // evnt                id                  fct
+    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_GAUCHE,  FlecheGauchePressee},   // left arrow down
+    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_DROITE,  FlecheDroitePressee},   // right arrow down
+    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
+    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
+    {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
+    {WOW_CREE,             0,                  Create},                // window created
+    {WOW_USER,             0,                  User},                  // start-up
+    {WOW_MENU,             IDM_NOUVEAU,        NouveauJeu},            // Game, New
+    {WOW_MENU,             IDM_APROPOS,        MenApropos},            // Info, About
+    {WOW_MENU,             IDM_OPTIONS,        Option},                // Options
+    {WOW_MENU,             IDM_QUITTER,        Quitter},               // Game, Quit
+    {WOW_MENU,             IDM_BESTOF,         BestOf},                // Info, Best of
+    {WOW_MENU,             IDM_COMMENT,        HowToPlay},             // Info, How to play
+    {WOW_PEINT,            0,                  Paint},                 // repaint
+    {WOW_FERME,            0,                  Quitter},               // close box
+    {WOW_DETRUIT,          0,                  FenetreDetruit},        // window destroyed
+};
+static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
+
+// Called by the window layer before its loop: settings read, the main
+// window registered, made and sized.
+void WowAppliInit() {
+  BestLit();
+  GowInitHasard();
+  WowFenetreTableReponse(ID_FENPRIN, NB_FENPRIN, FenetrePrinFonction, nullptr);
+  DHHFEN = WowFenetreStandardCree(ID_FENPRIN, SprMotSeg.appllib, &hfenClient, 2);
+  int32_t tx = FENPRIN_TX, ty = FENPRIN_TY;
+  WowXYFenetreDeGraphic(DHHFEN, &tx, &ty);
+  WowFenetreTaille(DHHFEN, tx, ty);
+}
+
+// Called by the window layer after its loop: the best scores and the speed
+// are stored.
+void WowAppliTermine() { BestEcrit(); }
+
+// WOW_CREE, during the window's creation: the start-up runs from the loop.
+int32_t Create(HFEN hfen) {
+  WowMsgPosteSansParam(hfen, WOW_USER);
+  return 0;
+}
+
+namespace {
+// Start-up step: every picture into the store, one alert per failure.
+void ChargeImages(HFEN hfen) {
+  for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
+    const SOWSPRBMP &b = SpriteBmpTab[i];
+    if (GowSpriteCharge(SprMotSeg.idsprite, b.id, b.bmpcx, b.bmpcy) != 0)
+      WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>("Chargement sprite"), 0, 'E');
+  }
+}
+}  // namespace
+
+// WOW_USER, posted by Create: surfaces, pictures, level file, engine task
+// and the About dialog. Returns 1 when the level file cannot be opened.
+int32_t User(HFEN hfen) {
+  SSPRMOTSEG &m = SprMotSeg;
+  GowInitHasard();
+  WowFenetrePosition(DHHFEN, 20, 20);
+  WowClientParDefaut(hfenClient);
+  GowDessinEcranCree(&m.iddessin, ECRAN_TX, ECRAN_TY);
+  GowDessinMemoireCree(m.iddessin, &m.idmemoire, ECRAN_TX, ECRAN_TY);
+  GowDessinMemoireCree(m.iddessin, &m.idprepare, PREPARE_TX, ECRAN_TY);
+  GowSpriteInit(m.iddessin, &m.idsprite, STORE_TX, STORE_TY);
+  ChargeImages(hfen);
+  fd = KbLitInitDec(FICHIER_NIVEAUX);
+  if (!fd) {
+    WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>(FICHIER_NIVEAUX), 0, 'E');
+    // departs for safety: the program ends with a failure status, not 0
+    WowMsgPosteMessageQuitCode(hfen, 1);
+    return 1;
+  }
+  m.dessine = 1;
+  SprLanceTache(hfen);
+  MenApropos(hfen);
+  return 0;
+}
+
+// WOW_PEINT: the memory surface onto the screen, then the panel's labels
+// and values. The engine shows the sprites again at its next pass.
+int32_t Paint(HFEN hfen) {
+  WowDessinDebut(hfen);
+  GowTransfertBit(SprMotSeg.idmemoire, SprMotSeg.iddessin, 0, 0, ECRAN_TX, ECRAN_TY, 0, 0, 1);
+  ScoreAfficheTableau();
+  WowDessinFin(hfen);
+  return 0;
+}
+
+// Left arrow down: ends a pause, then holds the direction, in every phase.
+int32_t FlecheGauchePressee(HFEN hfen) {
+  if (SprEstJeuEnPause()) SprSortPause();
+  SprMotSeg.direction = DIR_GAUCHE;
+  return 0;
+}
+
+// Right arrow down: the same to the right.
+int32_t FlecheDroitePressee(HFEN hfen) {
+  if (SprEstJeuEnPause()) SprSortPause();
+  SprMotSeg.direction = DIR_DROITE;
+  return 0;
+}
+
+// deliberate: releasing either arrow stops the paddle, even while the
+// other arrow is still held; its next key repeat moves it again.
+int32_t FlecheGaucheRelachee(HFEN hfen) {
+  SprMotSeg.direction = 0;
+  return 0;
+}
+
+int32_t FlecheDroiteRelachee(HFEN hfen) {
+  SprMotSeg.direction = 0;
+  return 0;
+}
+
+// P down: pauses, in play only.
+int32_t PausePressee(HFEN hfen) {
+  if (SprPausePossible()) SprPause();
+  return 0;
+}
+
+// Game, New (and the engine on the title page): a new game at the next pass.
 int32_t NouveauJeu(HFEN hfen) {
   SprNouveauJeu();
   return 0;
 }
 
-void WowAppliInit() {}
-void WowAppliTermine() {}
+// Game, Quit and the close box: the loop ends.
+int32_t Quitter(HFEN hfen) {
+  WowMsgPosteMessageQuit(hfen);
+  return 0;
+}
+
+int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                   // Info, Best of
+int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                 // Info, About
+int32_t Option(HFEN hfen) { return VitesseOption(hfen); }               // Options
+int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, 1030); }      // Info, How to play
+
+// WOW_DETRUIT, when the window goes while the loop runs: the engine task
+// stops first, then the surfaces and the level file it used go.
+int32_t FenetreDetruit(HFEN hfen) {
+  SSPRMOTSEG &m = SprMotSeg;
+  SprArretTache(hfen);
+  GowDessinLibere(m.iddessin);
+  GowDessinLibere(m.idsprite);
+  GowDessinLibere(m.idmemoire);
+  GowDessinLibere(m.idprepare);
+  if (fd) KbFreeDec(fd);
+  fd = nullptr;
+  return 0;
+}

@@ -6,6 +6,33 @@
 #include "layer/wowtypes.h"
 
 extern uint32_t DHHFEN;    // the main window's slot
-extern HFEN hfenClient;
+extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
 
+enum { NB_FENPRIN = 16 };
+extern const WOW_EVNTFONCTION FenetrePrinFonction[];
+
+// Menu commands of menu 100.
+enum : int32_t {
+  IDM_NOUVEAU = 1040,
+  IDM_QUITTER = 1041,
+  IDM_OPTIONS = 1042,
+  IDM_BESTOF = 1043,
+  IDM_APROPOS = 1044,
+  IDM_COMMENT = 1046,
+};
+
+int32_t Create(HFEN hfen);
+int32_t User(HFEN hfen);
+int32_t Paint(HFEN hfen);
+int32_t FlecheGauchePressee(HFEN hfen);
+int32_t FlecheDroitePressee(HFEN hfen);
+int32_t FlecheGaucheRelachee(HFEN hfen);
+int32_t FlecheDroiteRelachee(HFEN hfen);
+int32_t PausePressee(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
+int32_t Quitter(HFEN hfen);
+int32_t BestOf(HFEN hfen);
+int32_t MenApropos(HFEN hfen);
+int32_t Option(HFEN hfen);
+int32_t HowToPlay(HFEN hfen);
+int32_t FenetreDetruit(HFEN hfen);

@@ -1,13 +1,121 @@
 // The level file reader and the drawing of grid cells.
 #include "playfield/cblitdec.h"
 
+#include <cstring>
+
+#include "layer/fow.h"
 #include "layer/gow.h"
 
 SKBFICDECORS *fd = nullptr;
 
-SKBFICDECORS *KbLitInitDec(const char *nom) { return nullptr; }
-int32_t KbLitDec(SKBFICDECORS *dec, char *pt, int32_t ntab) { return 1; }
-int32_t KbFreeDec(SKBFICDECORS *dec) { return 0; }
+namespace {
+
+enum : int32_t {
+  ENTETE = 36,                 // header bytes before the first record
+  CELLULES = 19 * 24,          // cells of a level
+  TAILLE_RECORD_MAX = 4060,    // longest run data a record may hold
+};
+
+// The little-endian signed numbers of the file.
+int32_t Lit32(const unsigned char *o) {
+  return static_cast<int32_t>(static_cast<uint32_t>(o[0]) | static_cast<uint32_t>(o[1]) << 8 |
+                              static_cast<uint32_t>(o[2]) << 16 | static_cast<uint32_t>(o[3]) << 24);
+}
+int16_t Lit16(const unsigned char *o) {
+  return static_cast<int16_t>(static_cast<uint16_t>(o[0] | o[1] << 8));
+}
+
+// Reads the 4-byte length of the record at the file's current position.
+// A record the file does not hold has no length; nor has a negative one.
+// The caller tells the two apart through *present.
+int32_t LitLongueur(int fic, bool *present) {
+  unsigned char o[4];
+  *present = FowPrendBuffer(fic, o, 4) == 4;
+  int32_t l = *present ? Lit32(o) : 0;
+  return l < 0 ? 0 : l;
+}
+
+// Writes the runs of a record into the 456 cells; a count of 0 or below
+// writes nothing, cells past the last are dropped, and a lone last byte
+// (a count without its character) is ignored.
+void Decode(const char *runs, int32_t n, char *pt) {
+  int32_t cellule = 0;
+  for (int32_t i = 0; i + 1 < n && cellule < CELLULES; i += 2) {
+    int32_t compte = static_cast<signed char>(runs[i]);
+    for (int32_t j = 0; j < compte && cellule < CELLULES; j++) pt[cellule++] = runs[i + 1];
+  }
+}
+
+}  // namespace
+
+// Opens the level file once at start-up, keeps its header and makes the
+// record buffer. Null when the file is missing, empty or not a level file.
+SKBFICDECORS *KbLitInitDec(const char *nom) {
+  // Departs for safety: a name the descriptor cannot hold whole is refused,
+  // since every level load reopens the file by the name kept there.
+  if (!nom || std::strlen(nom) >= sizeof(SKBFICDECORS::nom)) return nullptr;
+  int fic;
+  if (FowOuvre(&fic, nom, 2) != 0) return nullptr;
+  // The descriptor and the record buffer in one block. Departs for safety:
+  // the buffer starts after the whole descriptor (40 bytes with a 64-bit
+  // pointer), not at 36, so a record never overwrites the pointer to it.
+  char *bloc = nullptr;
+  if (GowAlloueMem(&bloc, static_cast<int>(sizeof(SKBFICDECORS) + TAILLE_RECORD_MAX)) != 0 || !bloc) {
+    FowFerme(fic);
+    return nullptr;
+  }
+  unsigned char entete[ENTETE];
+  unsigned long lu = FowPrendBuffer(fic, entete, ENTETE);
+  FowFerme(fic);
+  // A header cut short, or announcing no level, is not a level file.
+  if (lu < ENTETE || Lit16(entete + 30) < 1) {
+    GowFreeMem(bloc);
+    return nullptr;
+  }
+  SKBFICDECORS *dec = reinterpret_cast<SKBFICDECORS *>(bloc);
+  std::memcpy(dec->symbole, entete + 20, sizeof dec->symbole);
+  dec->ntableau = Lit16(entete + 30);
+  dec->ptbuffer = bloc + sizeof(SKBFICDECORS);
+  std::memcpy(dec->nom, nom, std::strlen(nom) + 1);
+  return dec;
+}
+
+// Reads level ntab into the 456 cells at pt; called at every level start.
+// Returns 1, leaving pt as it was, when the file cannot be opened.
+int32_t KbLitDec(SKBFICDECORS *dec, char *pt, int32_t ntab) {
+  if (!dec || !pt || dec->ntableau < 1) return 1;
+  // Departs for safety: a level number outside 0 to ntableau - 1 is taken
+  // modulo ntableau, so no record past the announced count is ever read.
+  ntab %= dec->ntableau;
+  if (ntab < 0) ntab += dec->ntableau;
+  int fic;
+  if (FowOuvre(&fic, dec->nom, 2) != 0) return 1;
+  std::memset(pt, '.', CELLULES);
+  bool present = FowSaute(fic, ENTETE) == 0;
+  int32_t l = present ? LitLongueur(fic, &present) : 0;
+  long p = ENTETE + 4L + l;
+  for (int32_t i = 0; i < ntab && present; i++) {
+    present = FowSaute(fic, p) == 0;
+    l = present ? LitLongueur(fic, &present) : 0;
+    p += 4L + l;
+  }
+  // A missing record leaves the level empty; a long one loads what the
+  // buffer holds, and a short file what it has.
+  int32_t n = 0;
+  if (present) {
+    int32_t voulu = l < TAILLE_RECORD_MAX ? l : TAILLE_RECORD_MAX;
+    n = static_cast<int32_t>(FowPrendBuffer(fic, dec->ptbuffer, static_cast<unsigned long>(voulu)));
+  }
+  FowFerme(fic);
+  Decode(dec->ptbuffer, n, pt);
+  return 0;
+}
+
+// Gives the descriptor's block back; called when the main window goes.
+int32_t KbFreeDec(SKBFICDECORS *dec) {
+  if (dec) GowFreeMem(dec);
+  return 0;
+}
 
 // Picture of a cell character in a character table, or -1 when the end row
 // comes first (so character 0 is never found).

@@ -1,2 +1,16 @@
 // The string table.
 #include "resources/chaines.h"
+
+// deliberate: the text is the program's own, misspelling included.
+const SRESCHAINE ChaineTab[] = {
+    {CHAINE_FICHIER_ABSENT, "Impossbile d'ouvir le fichier %s"},  // a file did not open
+};
+const int32_t NB_CHAINES = sizeof ChaineTab / sizeof ChaineTab[0];
+static_assert(sizeof ChaineTab / sizeof ChaineTab[0] == 1);
+
+// Called by the alert to load its message.
+const char *ChaineDeId(int32_t id) {
+  for (int32_t i = 0; i < NB_CHAINES; i++)
+    if (ChaineTab[i].id == id) return ChaineTab[i].texte;
+  return nullptr;
+}

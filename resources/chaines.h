@@ -1,2 +1,19 @@
-// The string table.
+// The string table: numbered texts of the program, read by the window layer's
+// alert.
 #pragma once
+#include <cstdint>
+
+// One string resource.
+struct SRESCHAINE {
+  int32_t id;
+  const char *texte;
+};
+
+// Number of the alert text for a file that does not open ("%s": its name).
+enum : int32_t { CHAINE_FICHIER_ABSENT = 1061 };
+
+extern const SRESCHAINE ChaineTab[];
+extern const int32_t NB_CHAINES;
+
+// The text of string id, or nullptr when the table has none.
+const char *ChaineDeId(int32_t id);

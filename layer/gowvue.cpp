@@ -1,0 +1,103 @@
+// The window surface's widget.
+#include "layer/gowvue.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include "layer/gow.h"
+
+namespace {
+
+enum { NB_VUES = 16 };
+GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
+
+// The posted request that makes the widget repaint what other threads drew.
+QEvent::Type TypeAbimes() {
+  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return t;
+}
+
+}  // namespace
+
+GowVue *GowVueVivante(void *p) {
+  if (!p) return nullptr;
+  for (GowVue *v : vivantes)
+    if (v == p) return v;
+  return nullptr;
+}
+
+// The window layer, when it builds the main window: a fixed 580 x 384
+// client area that paints every pixel itself.
+GowVue::GowVue(QWidget *parent) : QWidget(parent) {
+  setFixedSize(580, 384);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  TypeAbimes();
+  std::lock_guard<std::mutex> l(GowVerrou());
+  for (GowVue *&v : vivantes)
+    if (!v) {
+      v = this;
+      break;
+    }
+}
+
+// A window surface still bound to this widget stays usable and is no
+// longer shown.
+GowVue::~GowVue() {
+  std::lock_guard<std::mutex> l(GowVerrou());
+  for (GowVue *&v : vivantes)
+    if (v == this) v = nullptr;
+  for (STOWDESSIN &d : TowDessin)
+    if (d.fenetre == this) d.fenetre = nullptr;
+}
+
+void GowVue::Lie(short s) {
+  surface = s;
+  nabimes = 0;
+}
+
+// Another thread drew r: keep it (merged into the last slot when the room
+// is used up) and post one request unless one is pending.
+void GowVue::AbimeAilleurs(const QRect &r) {
+  if (nabimes < NB_ABIMES) abimes[nabimes++] = r;
+  else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
+  if (!attente.exchange(true)) QCoreApplication::postEvent(this, new QEvent(TypeAbimes()));
+}
+
+// The posted request, on the widget's thread: take what was drawn and ask
+// for its repaint.
+void GowVue::PrendAbimes() {
+  QRegion region;
+  {
+    std::lock_guard<std::mutex> l(GowVerrou());
+    attente = false;
+    for (int i = 0; i < nabimes; i++) region += abimes[i];
+    nabimes = 0;
+  }
+  update(region);
+}
+
+bool GowVue::event(QEvent *e) {
+  if (e->type() == TypeAbimes()) {
+    PrendAbimes();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// Paints the damaged region from the surface, pixel for pixel scaled to the
+// device (no smoothing); black where there is no surface.
+void GowVue::paintEvent(QPaintEvent *e) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  std::lock_guard<std::mutex> l(GowVerrou());
+  QImage img = GowEnveloppe(surface);
+  if (img.isNull() || !img.rect().contains(e->rect())) p.fillRect(e->rect(), Qt::black);
+  if (img.isNull()) return;
+  for (const QRect &r : e->region()) {
+    QRect dans = r & img.rect();
+    if (!dans.isEmpty()) p.drawImage(dans, img, dans);
+  }
+}
