@@ -76,8 +76,9 @@ enum : int32_t {
 enum : int32_t { DIR_HAUT = 1, DIR_BAS = 2, DIR_GAUCHE = 4, DIR_DROITE = 8 };
 
 // Engine and game state. The fields that both threads touch (phase,
-// direction, idelai, bstscr, bstlvl) are atomics; the others belong to one
-// thread at a time.
+// direction, idelai, bstscr, bstlvl, and the panel's score, lives and level,
+// which the window thread's repaint reads) are atomics; the others belong to
+// one thread at a time.
 struct SSPRMOTSEG {
   char applnom[9];
   char appllib[80];
@@ -86,11 +87,11 @@ struct SSPRMOTSEG {
   int32_t delai[3];
   int32_t redemarre_tableau;
   std::atomic<int32_t> idelai;
-  int32_t nbvie;
-  int32_t score;
+  std::atomic<int32_t> nbvie;
+  std::atomic<int32_t> score;
   std::atomic<int32_t> phase;
   int32_t phaseref;
-  int32_t itableau;
+  std::atomic<int32_t> itableau;
   int16_t iddessin;
   int16_t idsprite;
   int16_t idprepare;

@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include "layer/gow.h"
+#include "layer/synchro.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ GowVue::GowVue(QWidget *parent) : QWidget(parent) {
 // A window surface still bound to this widget stays usable and is no
 // longer shown.
 GowVue::~GowVue() {
+  synchro::ALaReception();  // requests still queued go with the widget
   std::lock_guard<std::mutex> l(GowVerrou());
   for (GowVue *&v : vivantes)
     if (v == this) v = nullptr;
@@ -63,7 +65,11 @@ void GowVue::Lie(short s) {
 void GowVue::AbimeAilleurs(const QRect &r) {
   if (nabimes < NB_ABIMES) abimes[nabimes++] = r;
   else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
-  if (!attente.exchange(true)) QCoreApplication::postEvent(this, new QEvent(TypeAbimes()));
+  if (!attente.exchange(true)) {
+    QEvent *e = new QEvent(TypeAbimes());
+    synchro::AvantPoste();
+    QCoreApplication::postEvent(this, e);
+  }
 }
 
 // The posted request, on the widget's thread: take what was drawn and ask
@@ -80,6 +86,7 @@ void GowVue::PrendAbimes() {
 }
 
 bool GowVue::event(QEvent *e) {
+  synchro::ALaReception();
   if (e->type() == TypeAbimes()) {
     PrendAbimes();
     return true;

@@ -30,6 +30,7 @@
 
 #include "layer/gow.h"
 #include "layer/gowvue.h"
+#include "layer/synchro.h"
 #include "layer/wowslots.h"
 #include "resources/menu.h"
 
@@ -123,6 +124,7 @@ class WowFenetre : public QMainWindow {
   }
 
   bool eventFilter(QObject *o, QEvent *e) override {
+    synchro::ALaReception();  // the client widget's posted repaint requests pass here first
     // Clicks in the client area, in client pixels from its top left corner.
     if (o == centralWidget() && e->type() == QEvent::MouseButtonPress) {
       QMouseEvent *m = static_cast<QMouseEvent *>(e);
@@ -183,6 +185,7 @@ class WowPosteur : public QObject {
 
  protected:
   void customEvent(QEvent *e) override {
+    synchro::ALaReception();
     if (e->type() != Envoi::Genre()) return;
     Envoi *envoi = static_cast<Envoi *>(e);
     QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
@@ -420,7 +423,9 @@ void WowDessinFin(HFEN hfen) {}
 void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !posteur) return;
-  QCoreApplication::postEvent(posteur, new WowPosteur::Envoi(s, evnt));
+  QEvent *e = new WowPosteur::Envoi(s, evnt);
+  synchro::AvantPoste();
+  QCoreApplication::postEvent(posteur, e);
 }
 
 // Ends the message loop (and any modal run in progress) with code 0.

@@ -3,6 +3,7 @@
 // Xvfb the tests skip.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,7 @@ bool XvfbDemarre() {
     std::string ecran = ":" + std::to_string(n);
     xvfb = fork();
     if (xvfb == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test program that aborts takes its server with it
       execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", "800x600x24", "-ardelay", "250",
             "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
       _exit(127);
