@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with warnings as errors and runs
-# every test.
+# every test; then builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and again with ThreadSanitizer, each time running
+# every test. TUILERONDO_QUICK=1 stops after
+# the first run.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUILERONDO_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+run() {  # run DIR CMAKE-OPTIONS... -- CTEST-OPTIONS...
+  local dir=$1; shift
+  local cmake_opts=() ctest_opts=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_opts+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  ctest_opts=("$@")
+  echo "== $dir"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUILERONDO_WERROR=ON "${cmake_opts[@]}" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 900 "${ctest_opts[@]}"
+}
+
+run build
+[ "${TUILERONDO_QUICK:-0}" = 1 ] && exit 0
+
+# Findings stop the test that made them; the suppression files say why each
+# entry is there.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:suppressions=$PWD/tests/sanitizers/asan.supp"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+run build-asan -DTUILERONDO_SANITIZE=address,undefined -DTUILERONDO_BENCHMARKS=OFF -- -LE nosan
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
+run build-tsan -DTUILERONDO_SANITIZE=thread -DTUILERONDO_BENCHMARKS=OFF -- -LE nosan

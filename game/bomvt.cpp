@@ -32,7 +32,7 @@ static_assert(NB_BONUSGENRE == 6);
 const int32_t BONUS_IT = 8;  // ticks each falling picture stays
 const int32_t BONUS_PAS = 2; // pixels of one step of the fall
 
-// The kind a cell character releases, or -1.
+// BonusAjout: the kind that a cell character releases, or -1.
 int32_t GenreFromFond(char fond) {
   for (int32_t i = 0; i < NB_BONUSGENRE; i++)
     if (BonusGenreTab[i].fond == fond) return i;

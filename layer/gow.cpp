@@ -649,7 +649,10 @@ void GowInitHasard() {
     hasard_debut = t;
     return;
   }
-  for (int64_t n = t - hasard_debut.load(); n > 0; n--) GowHasard(0, 10);
+  int64_t debut = hasard_debut.load();
+  if (t <= debut) return;
+  for (uint64_t n = static_cast<uint64_t>(t) - static_cast<uint64_t>(debut); n > 0; n--)
+    GowHasard(0, 10);
 }
 
 int GowAlloueMem(char **p, int taille) {

@@ -28,14 +28,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "layer/gow.h"
+#include "layer/gowvue.h"
 #include "layer/wowslots.h"
 #include "resources/menu.h"
 
 WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
-
-// Until the graphics layer's client widget is in, the window surface's
-// target is kept here.
-static QWidget *GowSysHwndProvisoire = nullptr;
 
 namespace {
 
@@ -229,11 +227,11 @@ void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
   }
 }
 
-// The client widget: a fixed 580 x 384 area below the menu bar.
+// The client widget: the window surface's view, a fixed 580 x 384 area
+// below the menu bar.
 QWidget *ClientCree(QMainWindow *fen) {
-  QWidget *client = new QWidget(fen);
+  QWidget *client = new GowVue(fen);
   client->setFixedSize(CLIENT_TX, CLIENT_TY);
-  client->setAutoFillBackground(true);
   return client;
 }
 
@@ -409,7 +407,7 @@ int32_t WowXYFenetreDeGraphic(HFEN hfen, int32_t *tx, int32_t *ty) { return 0; }
 void WowClientParDefaut(HFEN hfen) {
   int32_t s = SlotValide(hfen);
   QMainWindow *fen = s < 0 ? nullptr : qobject_cast<QMainWindow *>(WOWFENETREEVNT[s].hwnd);
-  GowSysHwndProvisoire = fen ? fen->centralWidget() : nullptr;
+  GowSysHwnd = fen ? fen->centralWidget() : nullptr;
 }
 
 // Paint brackets. The window surface keeps its pixels and shows whatever is

@@ -13,6 +13,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
+  GowHinst = &app;  // the source of every resource
   GowSystemeInit();
   WowSystemeInit();
   Wow_SignauxInstalle();

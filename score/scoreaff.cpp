@@ -148,9 +148,9 @@ int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, i
 // background cells, the top row drawn last.
 void ScoreDessinInit(int16_t iddest) {
   const SSCOREAFFSEG &a = ScoreAffSeg;
-  // Safety: with no layout yet (or a zero-width picture) the steps below
+  // Safety: with no layout yet (or a zero-width picture) the rows below
   // would never advance.
-  if (a.pastour <= 0 || a.pasfond <= 0 || a.pascar <= 0) return;
+  if (a.pastour <= 0 || a.pasfond <= 0) return;
   // deliberate: the bottom row stands at y 0, not at posy.
   RangeeCellules(iddest, a.idtour, a.pastour, 0);
   for (int32_t y = a.posy + a.pastour; y < a.posy + a.ty; y += a.pastour) {

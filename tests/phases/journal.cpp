@@ -55,15 +55,6 @@ struct Dedans {
 }  // namespace
 
 void JournalDebut() {
-  // Until the graphics layer hands out surfaces, the four numbers coincide;
-  // the record needs them apart to tell the surfaces by name.
-  SSPRMOTSEG &m = SprMotSeg;
-  if (m.iddessin == m.idmemoire) {
-    m.iddessin = 0;
-    m.idmemoire = 1;
-    m.idprepare = 2;
-    m.idsprite = 3;
-  }
   DowAttentesLues(nullptr, 0);
   entrees.clear();
   actif = true;

@@ -38,7 +38,7 @@ class Bonus : public ::testing::Test {
 
 // --- Release -----------------------------------------------------------------
 
-TEST_F(Bonus, EachBonusBrickReleasesItsKindWherTheBallIs) {
+TEST_F(Bonus, EachBonusBrickReleasesItsKindWhereTheBallIs) {
   struct { char fond; int32_t genre, id; } cas[] = {
     {'V', 0, 81}, {'P', 1, 84}, {'S', 2, 87}, {'B', 3, 90}, {'M', 4, 93}, {'R', 5, 102},
   };

@@ -188,6 +188,55 @@ TEST_F(Phase, ClearedLevelAgainstTheOtherPhaseChangesOfTheTick) {
   EXPECT_EQ(SprMotSeg.phase, PHASE_FIN_DE_TABLEAU);
 }
 
+// --- Level start ---------------------------------------------------------------
+
+// The cells that a level of kNiveaux gives the grid, row by row.
+std::string Cellules(const std::string &niveau) {
+  std::string cells, ligne;
+  for (char c : niveau) {
+    if (c != '\n') {
+      ligne.push_back(c);
+      continue;
+    }
+    ligne.resize(19, '.');
+    cells += ligne;
+    ligne.clear();
+  }
+  cells.resize(456, '.');
+  return cells;
+}
+
+TEST_F(Phase, LevelStartLoadsCountsAndDrawsTheLevelThenAsksForARepaint) {
+  Bonus().etat = 1;
+  Missile().etat = 1;
+  SprMotSeg.dessine = 0;
+  JeuDebutDeTableau();
+  EXPECT_EQ(JournalLu(),
+            (Journal{"KbLitDec 0", "pinceau memoire 0 1 0", "rectangle memoire 0 0 580 384 1",
+                     "pinceau ecran 0 1 0", "rectangle ecran 0 0 580 384 1",
+                     "ScoreAfficheInit %05d 380 0 200 384 107 107 108", "ScoreDessinMemoireInit",
+                     "KbDessineDecors memoire sprites", Poste()}));
+  EXPECT_EQ(Bonus().etat, 0);
+  EXPECT_EQ(Missile().etat, 0);
+  EXPECT_EQ(SprMotSeg.dessine, 1);
+}
+
+// Past the file's last level the count goes on with the first. Every cell
+// but '.' and 'X' counts as one brick, '6', '7' and the bonus bricks too; a
+// level of walls only has none.
+TEST_F(Phase, LevelStartTakesTheLevelOfTheCounterAndCountsItsBricks) {
+  struct { int32_t itableau, niveau, briques; } cas[] = {
+    {0, 0, 13}, {1, 1, 0}, {2, 0, 13}, {5, 1, 0},
+  };
+  for (auto c : cas) {
+    SprMotSeg.itableau = c.itableau;
+    JeuDebutDeTableau();
+    EXPECT_EQ(JournalLu().front(), "KbLitDec " + std::to_string(c.niveau)) << c.itableau;
+    EXPECT_EQ(std::string(mbvdecors, 456), Cellules(kNiveaux[c.niveau])) << c.itableau;
+    EXPECT_EQ(NBBRIQUE, c.briques) << c.itableau;
+  }
+}
+
 // --- Level start with a level file that announces no level -------------------
 
 TEST_F(Phase, LevelStartWithoutALevelToReadKeepsTheGrid) {

@@ -1,0 +1,209 @@
+// The window surface's widget: what it shows, when it repaints, and drawing
+// on the window surface from another thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QRegion>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "images.h"
+#include "layer/gow.h"
+#include "layer/gowvue.h"
+
+namespace {
+
+// Counts the widget's paint events and gathers what they painted; counts
+// the requests other threads posted to it (the layer's own event type).
+struct Peintures : QObject {
+  int n = 0;
+  int demandes = 0;
+  QRegion region;
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser) demandes++;
+    if (e->type() == QEvent::Paint) {
+      n++;
+      region += static_cast<QPaintEvent *>(e)->region();
+    }
+    return false;
+  }
+  void Raz() {
+    n = 0;
+    demandes = 0;
+    region = QRegion();
+  }
+};
+
+// Layer coordinates (bottom-up) of a rectangle to the widget's (top-down).
+QRect VersVue(int x, int y, int w, int h) { return QRect(x, 384 - y - h, w, h); }
+
+void Traite() {
+  for (int i = 0; i < 5; i++) QApplication::processEvents();
+}
+
+class Vue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GowSystemeInit();
+    vue = std::make_unique<GowVue>();
+    vue->installEventFilter(&peintures);
+    vue->show();
+    Traite();
+    GowSysHwnd = vue.get();
+    ASSERT_EQ(GowDessinEcranCree(&ecran, 580, 384), 0);
+    ASSERT_EQ(GowDessinMemoireCree(ecran, &memoire, 580, 384), 0);
+    Traite();
+    peintures.Raz();
+  }
+  void TearDown() override {
+    GowSystemeInit();
+    GowSysHwnd = nullptr;
+    vue.reset();
+  }
+  // What the widget shows, painted at a device pixel ratio.
+  QImage Rendu(qreal dpr) {
+    QImage img(QSize(580, 384) * dpr, QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::green);
+    vue->render(&img);
+    return img;
+  }
+  Peintures peintures;
+  std::unique_ptr<GowVue> vue;
+  short ecran = -1, memoire = -1;
+};
+
+}  // namespace
+
+TEST_F(Vue, IsAFixedClientArea) {
+  EXPECT_EQ(vue->size(), QSize(580, 384));
+  EXPECT_EQ(vue->minimumSize(), QSize(580, 384));
+  EXPECT_EQ(vue->maximumSize(), QSize(580, 384));
+  EXPECT_EQ(vue->Surface(), ecran);
+}
+
+// Window-thread code may draw and wait without returning to the loop: the
+// drawing call itself repaints what it changed.
+TEST_F(Vue, DrawingOnTheWindowThreadRepaintsAtOnce) {
+  Remplit(ecran, 10, 20, 5, 4, 0x000000ff);
+  EXPECT_GE(peintures.n, 1);
+  EXPECT_TRUE((QRegion(VersVue(10, 20, 5, 4)) - peintures.region).isEmpty());
+  peintures.Raz();
+  GowTransfertBit(memoire, ecran, 100, 100, 30, 20, 200, 50, 1);
+  EXPECT_GE(peintures.n, 1);
+  EXPECT_TRUE((QRegion(VersVue(200, 50, 30, 20)) - peintures.region).isEmpty());
+  // Drawing off screen repaints nothing.
+  peintures.Raz();
+  Remplit(memoire, 0, 0, 50, 50, 0x00ffffff);
+  EXPECT_EQ(peintures.n, 0);
+}
+
+// Many drawings from another thread give one repaint request, which covers
+// every one of them; nothing is painted before the window thread runs.
+TEST_F(Vue, DrawingFromAnotherThreadIsCoalesced) {
+  std::thread([this] {
+    for (int i = 0; i < 40; i++) Remplit(ecran, 13 * i, 4 * i, 3, 2, 0x0000ff00 + i);
+  }).join();
+  EXPECT_EQ(peintures.n, 0);
+  Traite();
+  EXPECT_EQ(peintures.demandes, 1);
+  EXPECT_EQ(peintures.n, 1);
+  for (int i = 0; i < 40; i++)
+    EXPECT_TRUE((QRegion(VersVue(13 * i, 4 * i, 3, 2)) - peintures.region).isEmpty()) << i;
+  QImage vu = Rendu(1);
+  for (int i = 0; i < 40; i++) {
+    QRgb p = vu.pixel(13 * i, 384 - 4 * i - 1) & 0xffffff;
+    EXPECT_EQ(p, 0x00ff00u + (i << 16)) << i;
+  }
+}
+
+// Each surface pixel becomes an exact dpr x dpr block of its colour.
+TEST_F(Vue, ShowsCrispPixelsAtTheDevicePixelRatio) {
+  Remplit(ecran, 7, 380, 1, 1, 0x00336699);  // widget pixel (7, 3)
+  Remplit(ecran, 8, 380, 1, 1, 0x00ffffff);  // its right-hand neighbour
+  for (int dpr : {1, 2, 3}) {
+    SCOPED_TRACE(dpr);
+    QImage img = Rendu(dpr);
+    for (int j = 3 * dpr - 1; j <= 4 * dpr; j++)
+      for (int i = 7 * dpr - 1; i <= 9 * dpr; i++) {
+        QRgb attendu = j < 3 * dpr || j >= 4 * dpr ? 0x000000
+                       : i < 7 * dpr               ? 0x000000
+                       : i < 8 * dpr               ? 0x996633
+                       : i < 9 * dpr               ? 0xffffff
+                                                   : 0x000000;
+        ASSERT_EQ(img.pixel(i, j) & 0xffffff, attendu) << i << "," << j;
+      }
+  }
+}
+
+TEST_F(Vue, AFreedSurfaceShowsBlack) {
+  Remplit(ecran, 0, 0, 580, 384, 0x00ffffff);
+  ASSERT_EQ(GowDessinLibere(ecran), 0);
+  EXPECT_EQ(vue->Surface(), -1);
+  EXPECT_EQ(Rendu(1).pixel(100, 100) & 0xffffff, 0u);
+}
+
+// The window surface outlives its widget: drawing on it goes on, unseen.
+TEST_F(Vue, TheSurfaceOutlivesItsWidget) {
+  vue.reset();
+  Remplit(ecran, 0, 0, 10, 10, 0x00123456);
+  EXPECT_EQ(Pixel(ecran, 5, 5), 0x00123456);
+  std::thread([this] { Remplit(ecran, 20, 20, 10, 10, 0x00654321); }).join();
+  Traite();
+  EXPECT_EQ(Pixel(ecran, 25, 25), 0x00654321);
+  EXPECT_EQ(GowDessinLibere(ecran), 0);
+}
+
+// Without a GowVue to show it (none, or another widget), the window
+// surface is an ordinary buffer.
+TEST(VueAbsente, TheWindowSurfaceWorksUnseen) {
+  QWidget autre;
+  for (void *fenetre : {static_cast<void *>(nullptr), static_cast<void *>(&autre)}) {
+    GowSystemeInit();
+    GowSysHwnd = fenetre;
+    short ecran = -1;
+    ASSERT_EQ(GowDessinEcranCree(&ecran, 580, 384), 0);
+    EXPECT_EQ(TowDessin[ecran].etat, 3);
+    EXPECT_EQ(TowDessin[ecran].fenetre, nullptr);
+    Remplit(ecran, 1, 2, 3, 4, 0x00abcdef);
+    std::thread([ecran] { Remplit(ecran, 10, 2, 3, 4, 0x00abcdef); }).join();
+    EXPECT_EQ(Pixel(ecran, 1, 2), 0x00abcdef);
+    EXPECT_EQ(Pixel(ecran, 12, 5), 0x00abcdef);
+  }
+  GowSysHwnd = nullptr;
+  GowSystemeInit();
+}
+
+// The engine draws on the window surface while the window thread paints
+// it; once both are done, the widget shows exactly the surface.
+TEST_F(Vue, TwoThreadsDrawingAndPaintingAgree) {
+  Remplit(memoire, 0, 0, 580, 384, 0x00406080);
+  std::atomic<bool> fini{false};
+  std::thread moteur([&] {
+    for (int i = 0; i < 3000; i++) {
+      int x = (i * 37) % 540, y = (i * 53) % 350;
+      GowTransfertBit(memoire, ecran, x, y, 20, 16, x, y, 1);
+      Remplit(ecran, (x + 7) % 560, y, 8, 8, 0x00010101 * (i & 0xff));
+      GowTransfertBit(ecran, ecran, x, y, 8, 8, x + 3, y + 2, 4);
+    }
+    fini = true;
+  });
+  while (!fini) {
+    QApplication::processEvents();
+    Remplit(ecran, 570, 370, 4, 4, 0x00ff0000);  // the window thread draws too
+    vue->repaint();
+  }
+  moteur.join();
+  Traite();
+  QImage surface = GowImageSurface(ecran);
+  QImage vu = vue->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(vu.size(), surface.size());
+  for (int y = 0; y < 384; y++)
+    for (int x = 0; x < 580; x++)
+      ASSERT_EQ(vu.pixel(x, y) & 0xffffff, surface.pixel(x, y) & 0xffffff) << x << "," << y;
+  EXPECT_GT(peintures.n, 0);
+}
