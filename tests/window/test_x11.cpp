@@ -3,6 +3,7 @@
 // of release and press X11's auto-repeat makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,8 +12,15 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <filesystem>
+
+#include "engine/sprdata.h"
+#include "engine/sprtache.h"
+#include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowslots.h"
+#include "mainwin/tuiwin.h"
+#include "support/monde.h"
 #include "x11.h"
 
 namespace {
@@ -89,6 +97,45 @@ TEST_F(ToucheX11, TappedKeysGiveTheirCodes) {
   Xdotool("key F1");
   Pendant(300);
   EXPECT_EQ(vus, (std::vector<int>{80, -80, 80, -80, 112, -112}));
+}
+
+// The game itself: holding the left arrow on the real X11 server keeps the
+// paddle's step growing until the key is let go.
+TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  std::string d = DossierTemporaire();
+  std::filesystem::create_directories(d + "/config");
+  setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+  std::filesystem::current_path(d);
+  EcritFichierNiveaux("VEZODAZO.DEC", {"1111111111111111111\n"});
+  SprDonneesInit();
+  GowSystemeInit();
+  WowSystemeInit();
+  WowAppliInit();
+  QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
+  ASSERT_NE(fen, nullptr);
+  QElapsedTimer t;
+  t.start();
+  while (SprMotSeg.phase != PHASE_EN_PAUSE && t.elapsed() < 3000) Pendant(10);
+  ASSERT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+  Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
+  Pendant(100);
+  Xdotool("keydown Left");
+  int32_t pas_max = 0;
+  bool tenue = true;
+  t.restart();
+  while (t.elapsed() < 800) {
+    Pendant(5);
+    pas_max = std::max(pas_max, SpriteTab[SPR_RAQUETTE].pasx);
+    if (t.elapsed() > 100) tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
+  }
+  Xdotool("keyup Left");
+  Pendant(200);
+  EXPECT_TRUE(tenue);
+  EXPECT_GE(pas_max, 12);  // about 80 ticks held: 4, then one more every 5 ticks
+  EXPECT_EQ(SprMotSeg.direction, 0);
+  delete fen;  // its destroy handler stops the engine and frees the surfaces
+  Wow_FenetresFin();
 }
 
 }  // namespace
