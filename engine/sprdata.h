@@ -75,10 +75,10 @@ enum : int32_t {
 // Held arrow, one value at a time.
 enum : int32_t { DIR_HAUT = 1, DIR_BAS = 2, DIR_GAUCHE = 4, DIR_DROITE = 8 };
 
-// Engine and game state. The fields that both threads touch (phase,
-// direction, idelai, bstscr, bstlvl, and the panel's score, lives and level,
-// which the window thread's repaint reads) are atomics; the others belong to
-// one thread at a time.
+// Engine and game state. The fields that both threads touch are atomics:
+// phase, direction, idelai, bstscr and bstlvl, and the score, lives and level
+// that the window's repaint writes on the panel while the engine counts them.
+// The others belong to one thread at a time.
 struct SSPRMOTSEG {
   char applnom[9];
   char appllib[80];

@@ -53,10 +53,17 @@ void *Entree(void *p) {
   return nullptr;
 }
 
+void (*rappel_attente)(long) = nullptr;
+
 bool Fictive(long ms) {
-  std::lock_guard<std::mutex> l(journal_verrou);
-  if (!attentes_fictives) return false;
-  if (njournal < 256) journal[njournal++] = ms;
+  void (*rappel)(long);
+  {
+    std::lock_guard<std::mutex> l(journal_verrou);
+    if (!attentes_fictives) return false;
+    if (njournal < 256) journal[njournal++] = ms;
+    rappel = rappel_attente;
+  }
+  if (rappel) rappel(ms);
   return true;
 }
 
@@ -127,6 +134,11 @@ void DowAttentesFictives(int actif) {
   std::lock_guard<std::mutex> l(journal_verrou);
   attentes_fictives = actif != 0;
   njournal = 0;
+}
+
+void DowAttentesRappel(void (*rappel)(long ms)) {
+  std::lock_guard<std::mutex> l(journal_verrou);
+  rappel_attente = rappel;
 }
 
 int DowAttentesLues(long *ms, int max) {

@@ -19,3 +19,6 @@ void DowArretToutes();
 // is read (and emptied) by DowAttentesLues, which returns their count.
 void DowAttentesFictives(int actif);
 int DowAttentesLues(long *ms, int max);
+// For tests: called at each fake wait, so a test can act "during" a wait
+// (the window thread choosing Game, New during an animation). Null: none.
+void DowAttentesRappel(void (*rappel)(long ms));

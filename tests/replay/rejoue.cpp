@@ -1,0 +1,309 @@
+// Replays whole games from scripts and compares the end state with the
+// expected text. Each case of cases.txt names a script in cases/ and its
+// expected result in expected/. TUILERONDO_REPLAY_UPDATE=1 writes the
+// results instead of comparing (to make a new expected file, which is then
+// checked by hand).
+//
+// A script holds, one per line ('#' starts a comment):
+//   niveau / ... rows ... / fin     one level of the level file, in order
+//   meilleurs S0 L0 S1 L1 S2 L2     the best-score table at the start
+//   vitesse N                       SprMotSeg.idelai
+//   N gauche|droite|lache|p|nouveau the key at the start of pass N
+//   N pilote|manuel                 from pass N the paddle follows the ball
+//                                   (autopilot) or only the keys
+//   N pose ROW FIELD VALUE          sets a sprite field (to stage a catch)
+//   N grille ROW TEXT               replaces a grid row
+//   N capsule C                     releases the capsule of brick C at y 200
+//                                   above the paddle, as a broken brick does
+//   N etat                          writes the state at that pass too
+//   N attente K nouveau             Game, New during the K-th wait of pass N
+//
+// Besides the end state, the result logs each pass at which the phase,
+// the lives, a capsule, the missile, the ball's picture or its pace changed.
+//   passes N                        the number of passes to run
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sprdata.h"
+#include "engine/sprtache.h"
+#include "game/bomvt.h"
+#include "game/boulmvt.h"
+#include "game/raqboule.h"
+#include "layer/dow.h"
+#include "mainwin/tuiwin.h"
+#include "playfield/mbdecors.h"
+#include "support/monde.h"
+
+namespace {
+
+struct Action {
+  int passe;
+  std::string quoi;
+  std::vector<std::string> args;
+};
+
+struct Script {
+  std::vector<std::string> niveaux;
+  std::vector<Action> actions;
+  int passes = 0;
+  int32_t meilleurs[6] = {0, 0, 0, 0, 0, 0};
+  int32_t vitesse = 1;
+};
+
+std::string Lit(const std::string &chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Script LitScript(const std::string &chemin) {
+  Script sc;
+  std::istringstream in(Lit(chemin));
+  std::string ligne;
+  std::string *niveau = nullptr;
+  while (std::getline(in, ligne)) {
+    if (niveau) {
+      if (ligne == "fin") niveau = nullptr;
+      else *niveau += ligne + "\n";
+      continue;
+    }
+    size_t diese = ligne.find('#');
+    if (diese != std::string::npos) ligne.resize(diese);
+    std::istringstream mots(ligne);
+    std::string premier;
+    if (!(mots >> premier)) continue;
+    if (premier == "niveau") {
+      sc.niveaux.emplace_back();
+      niveau = &sc.niveaux.back();
+    } else if (premier == "meilleurs") {
+      for (int32_t &v : sc.meilleurs) mots >> v;
+    } else if (premier == "vitesse") {
+      mots >> sc.vitesse;
+    } else if (premier == "passes") {
+      mots >> sc.passes;
+    } else {
+      Action a;
+      a.passe = std::stoi(premier);
+      mots >> a.quoi;
+      std::string arg;
+      while (mots >> arg) a.args.push_back(arg);
+      sc.actions.push_back(a);
+    }
+  }
+  return sc;
+}
+
+int32_t *Champ(SOWSPRITE &s, const std::string &nom) {
+  static const std::map<std::string, int32_t SOWSPRITE::*> champs = {
+    {"id", &SOWSPRITE::id},     {"etat", &SOWSPRITE::etat},   {"posx", &SOWSPRITE::posx},
+    {"posy", &SOWSPRITE::posy}, {"pasx", &SOWSPRITE::pasx},   {"pasy", &SOWSPRITE::pasy},
+    {"attendref", &SOWSPRITE::attendref}, {"attend", &SOWSPRITE::attend},
+    {"it", &SOWSPRITE::it},     {"ibmp", &SOWSPRITE::ibmp},
+  };
+  auto i = champs.find(nom);
+  return i == champs.end() ? nullptr : &(s.*(i->second));
+}
+
+// The autopilot: serves, then holds the arrow that brings the paddle's
+// middle under the ball's middle (or a capsule's), or none when they are
+// within 4 pixels.
+void Pilote(int32_t &tenue) {
+  if (SprMotSeg.phase == PHASE_EN_PAUSE && tenue == 0) {  // serve
+    FlecheDroitePressee(DHHFEN);
+    tenue = DIR_DROITE;
+    return;
+  }
+  const SOWSPRITE &r = SpriteTab[SPR_RAQUETTE];
+  const SOWSPRITE &b = SpriteTab[SPR_BOULE];
+  const SOWSPRITE &bonus = SpriteTab[SPR_BONUS];
+  // Go for a falling capsule when it is lower than the ball and going down.
+  int32_t cible = b.posx + 4;
+  if ((bonus.etat & 1) && (b.pasy > 0 || bonus.posy < b.posy)) cible = bonus.posx + 10;
+  int32_t milieu = r.posx + 16;
+  int32_t veut = cible < milieu - 4 ? DIR_GAUCHE : cible > milieu + 4 ? DIR_DROITE : 0;
+  if (veut == tenue) return;
+  if (tenue == DIR_GAUCHE) FlecheGaucheRelachee(DHHFEN);
+  if (tenue == DIR_DROITE) FlecheDroiteRelachee(DHHFEN);
+  if (veut == DIR_GAUCHE) FlecheGauchePressee(DHHFEN);
+  if (veut == DIR_DROITE) FlecheDroitePressee(DHHFEN);
+  tenue = veut;
+}
+
+void EcritSprite(std::ostream &o, const char *nom, const SOWSPRITE &s) {
+  o << nom << ": id " << s.id << " etat " << s.etat << " pos " << s.posx << "," << s.posy
+    << " avant " << s.x1 << "," << s.y1 << " pas " << s.pasx << "," << s.pasy << " attendref "
+    << s.attendref << " attend " << s.attend << " it " << s.it << " ibmp " << s.ibmp << "\n";
+}
+
+void EcritEtat(std::ostream &o, int passe) {
+  const SSPRMOTSEG &m = SprMotSeg;
+  o << "== passe " << passe << "\n";
+  o << "phase " << m.phase << " score " << m.score << " vies " << m.nbvie << " niveau "
+    << m.itableau + 1 << " briques " << NBBRIQUE << " compteur " << COMPTEUR << " comptbouler "
+    << COMPTBOULER << " bonus_type " << BONUS_TYPE << " direction " << m.direction << "\n";
+  o << "meilleurs";
+  for (int i = 0; i < 3; i++) o << " " << m.bstscr[i] << "/" << m.bstlvl[i];
+  o << "\n";
+  EcritSprite(o, "raquette", SpriteTab[SPR_RAQUETTE]);
+  EcritSprite(o, "boule", SpriteTab[SPR_BOULE]);
+  EcritSprite(o, "bonus", SpriteTab[SPR_BONUS]);
+  EcritSprite(o, "missile", SpriteTab[SPR_MISSILE]);
+  for (int r = 0; r < 24; r++) o << "  " << std::string(mbvdecors + 19 * r, 19) << "\n";
+}
+
+// What the log follows from pass to pass.
+struct Suivi {
+  int32_t phase, vies, bonus, bonus_id, missile, boule_id, attendref;
+  bool operator!=(const Suivi &o) const {
+    return phase != o.phase || vies != o.vies || bonus != o.bonus || bonus_id != o.bonus_id ||
+           missile != o.missile || boule_id != o.boule_id || attendref != o.attendref;
+  }
+};
+
+Suivi Releve() {
+  return {SprMotSeg.phase,          SprMotSeg.nbvie,
+          SpriteTab[SPR_BONUS].etat & 1, SpriteTab[SPR_BONUS].id,
+          SpriteTab[SPR_MISSILE].etat & 1, SpriteTab[SPR_BOULE].id,
+          SpriteTab[SPR_BOULE].attendref};
+}
+
+void EcritSuivi(std::ostream &o, int passe, const Suivi &s) {
+  o << "passe " << passe << ": phase " << s.phase << " score " << SprMotSeg.score << " vies "
+    << s.vies << " niveau " << SprMotSeg.itableau + 1 << " briques " << NBBRIQUE;
+  if (s.bonus) o << " capsule " << s.bonus_id;
+  if (s.missile) o << " missile";
+  o << " boule " << s.boule_id << "/" << s.attendref << "\n";
+}
+
+// Waits of the current pass, for "attente K nouveau".
+int attentes_passe = 0;
+int attente_nouveau = 0;
+void RappelAttente(long) {
+  if (++attentes_passe == attente_nouveau) NouveauJeu(DHHFEN);
+}
+
+// Plays a script and gives the log and the states it asked for.
+std::string Joue(const Script &sc) {
+  MondeDebut(sc.niveaux);
+  for (int i = 0; i < 3; i++) {
+    SprMotSeg.bstscr[i] = sc.meilleurs[2 * i];
+    SprMotSeg.bstlvl[i] = sc.meilleurs[2 * i + 1];
+  }
+  SprMotSeg.idelai = sc.vitesse;
+  std::ostringstream o;
+  bool pilote = false;
+  int32_t tenue = 0;
+  Suivi avant = Releve();
+  avant.phase = -1;
+  DowAttentesRappel(RappelAttente);
+  SprTacheInit();
+  for (int passe = 1; passe <= sc.passes; passe++) {
+    attentes_passe = 0;
+    attente_nouveau = 0;
+    for (const Action &a : sc.actions) {
+      if (a.passe != passe) continue;
+      if (a.quoi == "gauche") FlecheGauchePressee(DHHFEN);
+      else if (a.quoi == "droite") FlecheDroitePressee(DHHFEN);
+      else if (a.quoi == "lache") FlecheGaucheRelachee(DHHFEN);
+      else if (a.quoi == "p") PausePressee(DHHFEN);
+      else if (a.quoi == "nouveau") NouveauJeu(DHHFEN);
+      else if (a.quoi == "pilote") pilote = true;
+      else if (a.quoi == "manuel") pilote = false;
+      else if (a.quoi == "pose") {
+        int32_t *c = Champ(SpriteTab[std::stoi(a.args.at(0))], a.args.at(1));
+        if (!c) throw std::runtime_error("unknown field " + a.args.at(1));
+        *c = std::stoi(a.args.at(2));
+      } else if (a.quoi == "grille") {
+        std::string t = a.args.at(1);
+        t.resize(19, '.');
+        std::memcpy(mbvdecors + 19 * std::stoi(a.args.at(0)), t.data(), 19);
+      } else if (a.quoi == "capsule") {
+        BonusAjout(SpriteTab[SPR_RAQUETTE].posx + 6, 200, a.args.at(0).at(0));
+      } else if (a.quoi == "attente") {
+        attente_nouveau = std::stoi(a.args.at(0));
+      } else if (a.quoi == "etat") {
+        continue;
+      } else {
+        throw std::runtime_error("unknown action " + a.quoi);
+      }
+    }
+    if (pilote) Pilote(tenue);
+    SprPasse();
+    Suivi maintenant = Releve();
+    if (maintenant != avant) EcritSuivi(o, passe, maintenant);
+    avant = maintenant;
+    for (const Action &a : sc.actions)
+      if (a.passe == passe && a.quoi == "etat") EcritEtat(o, passe);
+  }
+  EcritEtat(o, sc.passes);
+  DowAttentesRappel(nullptr);
+  MondeFin();
+  return o.str();
+}
+
+// A readable line diff: the first lines where the two texts part.
+std::string Difference(const std::string &attendu, const std::string &obtenu) {
+  std::istringstream a(attendu), b(obtenu);
+  std::string la, lb;
+  std::ostringstream o;
+  int n = 0, montrees = 0;
+  for (;;) {
+    bool fa = static_cast<bool>(std::getline(a, la));
+    bool fb = static_cast<bool>(std::getline(b, lb));
+    if (!fa && !fb) break;
+    n++;
+    if (fa && fb && la == lb) continue;
+    o << "line " << n << ":\n  - " << (fa ? la : "<end>") << "\n  + " << (fb ? lb : "<end>") << "\n";
+    if (++montrees == 12) break;
+  }
+  return o.str();
+}
+
+struct Cas {
+  std::string nom;
+};
+
+std::vector<Cas> LitCas() {
+  std::vector<Cas> cas;
+  std::istringstream in(Lit(std::string(TUILERONDO_REPLAY_DIR) + "/cases.txt"));
+  std::string ligne;
+  while (std::getline(in, ligne)) {
+    size_t diese = ligne.find('#');
+    if (diese != std::string::npos) ligne.resize(diese);
+    std::istringstream mots(ligne);
+    Cas c;
+    if (mots >> c.nom) cas.push_back(c);
+  }
+  return cas;
+}
+
+class Rejeu : public ::testing::TestWithParam<Cas> {};
+
+TEST_P(Rejeu, EndStateMatchesTheExpectedText) {
+  const std::string dir = TUILERONDO_REPLAY_DIR;
+  const std::string nom = GetParam().nom;
+  std::string obtenu = Joue(LitScript(dir + "/cases/" + nom + ".rep"));
+  std::string chemin = dir + "/expected/" + nom + ".txt";
+  const char *maj = std::getenv("TUILERONDO_REPLAY_UPDATE");
+  if (maj && *maj == '1') {
+    std::ofstream(chemin, std::ios::binary) << obtenu;
+    GTEST_SKIP() << "wrote " << chemin;
+  }
+  std::string attendu = Lit(chemin);
+  ASSERT_FALSE(attendu.empty()) << "no expected file " << chemin;
+  EXPECT_TRUE(attendu == obtenu) << nom << " differs from " << chemin << "\n"
+                                 << Difference(attendu, obtenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Rejeu, ::testing::ValuesIn(LitCas()),
+                         [](const auto &info) { return info.param.nom; });
+
+}  // namespace
