@@ -27,6 +27,7 @@ Boite BoiteDe(const SOWSPRITE *s) {
   return {s->posx + s->rx1, s->posx + t.bmpcx - s->rx2, s->posy + s->ry1, s->posy + t.bmpcy - s->ry2};
 }
 
+// Whether the bottom-left corner of box coin lies in box b, edges included.
 bool CoinDans(const Boite &coin, const Boite &b) {
   return b.gauche <= coin.gauche && coin.gauche <= b.droite && b.bas <= coin.bas && coin.bas <= b.haut;
 }

@@ -20,8 +20,10 @@ const int32_t ID_SUPER_BOULE = 105;
 const int32_t TAILLE_BOULE = 8;          // both ball pictures are 8 x 8
 const int32_t MOUVEMENTS_AVANT_ACCEL = 1000;
 
+// The magnitude of a step.
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
+// The size a picture is drawn at; 0 x 0 for an id without a row.
 const SOWSPRBMP &TailleBmp(int32_t id) {
   int32_t i = IFromSprBmp(id);
   return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];

@@ -14,6 +14,7 @@ const int32_t ID_BOULE = 78;
 const int32_t ID_SUPER_BOULE = 105;
 const int32_t PAS_MAX = 3;
 
+// The size a picture is drawn at; 0 x 0 for an id without a row.
 const SOWSPRBMP &TailleBmp(int32_t id) {
   int32_t i = IFromSprBmp(id);
   return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];

@@ -15,6 +15,7 @@ const int32_t NB_IMAGES = 3;     // frames 70 to 72
 
 int32_t compt_pas = 0;  // ticks since the step last grew
 
+// The width a picture is drawn at; 0 for an id without a row.
 int32_t LargeurBmp(int32_t id) {
   int32_t i = IFromSprBmp(id);
   return i < 0 ? 0 : SpriteBmpTab[i].bmpcx;

@@ -42,6 +42,11 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
   QSettings reg(QSettings::IniFormat, QSettings::UserScope, kMaker, QString::fromUtf8(appli));
   reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
+  // A write that cannot succeed is not tried: Qt would keep it pending in
+  // memory and carry it out at a later open, even a read's.
+  QFileInfo info(reg.fileName());
+  if (!QDir().mkpath(info.absolutePath())) return 0;
+  if (info.exists() && (!info.isFile() || !info.isWritable())) return 0;
   // A file that does not parse keeps every entry Qt could read; the rest of
   // it is dropped as the new file replaces it, which leaves a readable file.
   reg.setValue(QString::fromUtf8(nom), QString::fromUtf8(texte));

@@ -13,3 +13,11 @@ void WowBoutonCoche(HFEN hfen, int32_t id, int32_t etat);
 int32_t WowBoutonEstIlCoche(HFEN hfen, int32_t id);
 int32_t WowBoutonListeChoisi(HFEN hfen, int32_t premier, int32_t nombre);
 int32_t WowAlarm(HFEN hfen, int32_t message, long valeur1, long valeur2, signed char genre);
+
+// Room of an alert's formatted message, terminator included.
+enum { WOW_TAILLE_MESSAGE = 152 };
+
+// The alert's formatting, used by WowAlarm (and by its tests): the format with
+// the two values in order, cut to the message's room whatever it asks.
+void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, long valeur1,
+                       long valeur2);

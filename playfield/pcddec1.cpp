@@ -10,14 +10,17 @@ namespace {
 
 const int32_t ID_CASE_VIDE = 106;  // the black picture of '.'
 
-// The size a picture is drawn at; 0 x 0 for an id without a row.
+// The size a picture is drawn at; 0 x 0 for an id without a row, so no
+// table is ever indexed with -1.
 const SOWSPRBMP &TailleBmp(int32_t id) {
   int32_t i = IFromSprBmp(id);
   return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
 }
 
+// The cell in column ix, row iy of the play-field grid.
 char &Case(int32_t ix, int32_t iy) { return MBPACDEC1.buffer[ix + iy * MBPACDEC1.tx]; }
 
+// Whether column ix, row iy is one of the grid's cells.
 bool CaseDansLaGrille(int32_t ix, int32_t iy) {
   return ix >= 0 && ix < MBPACDEC1.tx && iy >= 0 && iy < MBPACDEC1.ty;
 }

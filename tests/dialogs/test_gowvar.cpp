@@ -32,6 +32,8 @@ class Reglages : public ::testing::Test {
 };
 
 TEST_F(Reglages, FirstRunGivesTheDefaultAndLeavesTheFileBehind) {
+  GowVarEcrit(kAppli, "SPEED", "2");  // read nowhere but from the file:
+  EffaceReglages();                   // once it has gone, so has the value
   ASSERT_FALSE(std::filesystem::exists(FichierReglages()));
   Lu lu = Lit("SPEED", "1");
   EXPECT_EQ(lu.resultat, 2);
@@ -130,7 +132,9 @@ TEST_F(Reglages, ACorruptFileReadsAsMissingAndTheNextWriteLeavesItReadable) {
 }
 
 TEST_F(Reglages, AFileThatCannotBeReadGivesDefaultsAndIsLeftAlone) {
-  // A folder where the file should be cannot be read or replaced by a file.
+  GowVarEcrit(kAppli, "SPEED", "1");  // the file was there, then
+  EffaceReglages();
+  // a folder where the file should be cannot be read or replaced by a file.
   std::filesystem::create_directories(FichierReglages());
   EcritFichier(FichierReglages() + "/dedans", "x");
   Lu lu = Lit("SPEED", "1");
@@ -140,6 +144,10 @@ TEST_F(Reglages, AFileThatCannotBeReadGivesDefaultsAndIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(FichierReglages()));
   EXPECT_EQ(LitFichier(FichierReglages() + "/dedans"), "x");
   EXPECT_EQ(Lit("SPEED", "1").resultat, 2);
+  // The write that could not be made is not made later either.
+  EffaceReglages();
+  EXPECT_EQ(Lit("SPEED", "1").resultat, 2);
+  EXPECT_EQ(std::filesystem::file_size(FichierReglages()), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "field/terrain.h"
+#include "game/bomvt.h"
 #include "game/raqmvt.h"
 #include "support/monde.h"
 
@@ -267,4 +268,31 @@ TEST_F(BouleTest, ABallOffTheFieldTouchesNoCell) {
   EXPECT_EQ(std::string(mbvdecors, 456), avant);
   EXPECT_EQ(NBBRIQUE, 456);
   EXPECT_EQ(SprMotSeg.score, 0);
+}
+
+TEST_F(BouleTest, BonusBrickReleasesItsBonusWhereTheBallIsUnlessOneFalls) {
+  struct { bool deja; int32_t genre_apres, x_apres; } cas[] = {
+    {false, 1, 58},   // 'P' releases the points bonus at the ball's x
+    {true, 4, 300},   // a bonus already falls: no new one
+  };
+  for (auto c : cas) {
+    Grille("");
+    Cellule(3, 10) = 'P';
+    Cellule(9, 9) = '1';
+    NBBRIQUE = 2;
+    SprMotSeg.score = 0;
+    SOWSPRITE &bonus = SpriteTab[SPR_BONUS];
+    bonus.etat = c.deja ? 1 : 0;
+    bonus.posx = 300;
+    bonus.posy = 300;
+    BONUS_TYPE = 4;
+    Pose(78, 55, 200, 3, 4);  // the vertical probe finds (3, 10) with the ball at x 58
+    SprPasse();
+    EXPECT_EQ(Cellule(3, 10), '.') << c.deja;
+    EXPECT_EQ(NBBRIQUE, 1) << c.deja;
+    EXPECT_EQ(SprMotSeg.score, 0) << c.deja;
+    EXPECT_EQ(bonus.etat & 1, 1) << c.deja;
+    EXPECT_EQ(BONUS_TYPE, c.genre_apres) << c.deja;
+    EXPECT_EQ(bonus.posx, c.x_apres) << c.deja;
+  }
 }

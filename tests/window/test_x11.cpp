@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -111,6 +114,14 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   SprDonneesInit();
   GowSystemeInit();
   WowSystemeInit();
+  // The About dialog of every start is closed with its OK button as it shows.
+  QTimer ferme;
+  ferme.setInterval(30);
+  QObject::connect(&ferme, &QTimer::timeout, [] {
+    if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      if (auto *ok = d->findChild<QAbstractButton *>("32")) ok->click();
+  });
+  ferme.start();
   WowAppliInit();
   QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);
