@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <cstring>
 
 #include "layer/gow.h"
 
@@ -88,16 +89,31 @@ bool GowVue::event(QEvent *e) {
 }
 
 // Paints the damaged region from the surface, pixel for pixel scaled to the
-// device (no smoothing); black where there is no surface.
+// device (no smoothing); black where there is no surface. The region is
+// copied from the surface under the lock, then painted without it, so the
+// engine waits only for the copy.
 void GowVue::paintEvent(QPaintEvent *e) {
+  bool noir;
+  {
+    std::lock_guard<std::mutex> l(GowVerrou());
+    QImage img = GowEnveloppe(surface);
+    noir = img.isNull();
+    if (!noir) {
+      if (copie.size() != img.size()) copie = QImage(img.size(), QImage::Format_RGB32);
+      for (const QRect &r : e->region()) {
+        QRect dans = r & img.rect();
+        for (int y = dans.top(); y <= dans.bottom(); y++)
+          std::memcpy(copie.scanLine(y) + dans.left() * 4, img.constScanLine(y) + dans.left() * 4,
+                      static_cast<size_t>(dans.width()) * 4);
+      }
+    }
+  }
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  std::lock_guard<std::mutex> l(GowVerrou());
-  QImage img = GowEnveloppe(surface);
-  if (img.isNull() || !img.rect().contains(e->rect())) p.fillRect(e->rect(), Qt::black);
-  if (img.isNull()) return;
+  if (noir || !copie.rect().contains(e->rect())) p.fillRect(e->rect(), Qt::black);
+  if (noir) return;
   for (const QRect &r : e->region()) {
-    QRect dans = r & img.rect();
-    if (!dans.isEmpty()) p.drawImage(dans, img, dans);
+    QRect dans = r & copie.rect();
+    if (!dans.isEmpty()) p.drawImage(dans, copie, dans);
   }
 }

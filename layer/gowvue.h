@@ -41,6 +41,7 @@ class GowVue : public QWidget {
   QRect abimes[NB_ABIMES];  // changes awaiting a repaint, fixed room
   int nabimes = 0;
   std::atomic<bool> attente{false};  // a repaint request is posted
+  QImage copie;  // what the last paints took from the surface (window thread only)
 };
 
 // The drawing lock: held by every drawing call and while the widget reads

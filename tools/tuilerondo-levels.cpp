@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reads a whole file; false when it cannot be read.
 bool LitFichier(const std::string &chemin, std::string &octets) {
   std::ifstream in(chemin, std::ios::binary);
   if (!in) return false;
@@ -66,6 +67,7 @@ bool EcritAtomique(const std::string &chemin, const std::string &octets) {
   return ok;
 }
 
+// A text level is a .txt file; anything else given to check is a level file.
 bool EstTexte(const fs::path &p) { return p.extension() == ".txt"; }
 
 // The files a list of sources stands for: folders give their .txt files in
@@ -90,6 +92,7 @@ bool Developpe(const std::vector<std::string> &sources, std::vector<std::string>
   return true;
 }
 
+// Prints the messages of a command, one a line, on the error stream.
 void Affiche(const std::vector<std::string> &messages) {
   for (const std::string &m : messages) std::cerr << m << "\n";
 }
@@ -126,6 +129,7 @@ int LitSources(const std::vector<std::string> &sources, bool fichiers_niveaux_pe
   return 0;
 }
 
+// build: every level must pass its checks, or nothing is written.
 int Construit(const std::string &sortie, const std::vector<std::string> &sources) {
   std::vector<std::string> niveaux, messages;
   if (int r = LitSources(sources, false, niveaux, messages)) return r;
@@ -138,6 +142,7 @@ int Construit(const std::string &sortie, const std::vector<std::string> &sources
   return EcritAtomique(sortie, FichierDepuisNiveaux(niveaux)) ? 0 : 2;
 }
 
+// dump: one picture per level, named by its number; warns of what is broken.
 int Deverse(const std::string &entree, const std::string &dossier) {
   std::string octets;
   if (!LitFichier(entree, octets)) {
@@ -159,6 +164,7 @@ int Deverse(const std::string &entree, const std::string &dossier) {
   return messages.empty() ? 0 : 1;
 }
 
+// check: prints every problem; fails if there is one.
 int Verifie(const std::vector<std::string> &sources) {
   std::vector<std::string> niveaux, messages;
   if (int r = LitSources(sources, true, niveaux, messages)) return r;
@@ -166,6 +172,7 @@ int Verifie(const std::vector<std::string> &sources) {
   return messages.empty() ? 0 : 1;
 }
 
+// Any other command line.
 int Usage() {
   std::cerr << "usage: tuilerondo-levels build OUT SOURCE...\n"
                "       tuilerondo-levels dump FILE FOLDER\n"

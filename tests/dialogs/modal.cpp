@@ -16,9 +16,11 @@ void Traite() {
 
 QDialog *DialogueOuvert() { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); }
 
-void Echappe(QDialog *d) {
-  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+void Echappe(QDialog *d) { Touche(d, Qt::Key_Escape); }
+
+void Touche(QDialog *d, int touche) {
+  QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+  QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
   QWidget *cible = d->focusWidget() ? d->focusWidget() : d;
   QApplication::sendEvent(cible, &appui);
   QApplication::sendEvent(cible, &relache);

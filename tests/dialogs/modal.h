@@ -26,6 +26,9 @@ T *Controle(int id) {
 // Sends Escape, as the keyboard would, to the dialog that is up.
 void Echappe(QDialog *d);
 
+// Sends a key (a Qt::Key), as the keyboard would, to the dialog that is up.
+void Touche(QDialog *d, int touche);
+
 // Ends a dialog or box still open after 5 s, failing the test that left it.
 struct Garde {
   Garde();

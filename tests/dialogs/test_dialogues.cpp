@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +85,7 @@ TEST_F(JeuDialogues, EachClosesWithItsButtonAndItsCloseBoxButNotWithEscape) {
       {"button 32", [](QDialog *) { Controle<QPushButton>(32)->click(); }},
       {"close box", [](QDialog *d) { d->close(); }},
       {"Escape", [](QDialog *d) { Echappe(d); }},
+      {"Return", [](QDialog *d) { Touche(d, Qt::Key_Return); }},  // the default or focused button
   };
   for (const Jeu &j : kJeux) {
     for (const auto &[facon, action] : facons) {
@@ -135,6 +138,31 @@ struct CasOptions {
   bool par_ok;     // closed with OK, else with the close box
   int32_t apres;
 };
+
+// Where a dialog's top left corner is while it runs.
+QPoint Coin(const std::function<int32_t()> &montre) {
+  QPoint coin;
+  Montre(montre, [&](QDialog *d) {
+    coin = d->pos();
+    d->close();
+  });
+  return coin;
+}
+
+TEST_F(JeuDialogues, OptionsFollowsTheMainWindowAndBestScoreKeepsToTheScreen) {
+  QPoint options1 = Coin([] { return VitesseOption(0); });
+  QPoint meilleurs1 = Coin([] { return BestScore(0); });
+  WowFenetrePosition(0, 70, 50);
+  Traite();
+  QPoint options2 = Coin([] { return VitesseOption(0); });
+  QPoint meilleurs2 = Coin([] { return BestScore(0); });
+  EXPECT_EQ(options2 - options1, QPoint(50, 30));
+  EXPECT_EQ(meilleurs2, meilleurs1);
+  QWidget *client = static_cast<QMainWindow *>(WOWFENETREEVNT[0].hwnd)->centralWidget();
+  QPoint origine = client->mapToGlobal(QPoint(0, 0));
+  EXPECT_GT(options2.x(), origine.x());  // (48, 42) dialog units into the client area
+  EXPECT_GT(options2.y(), origine.y());
+}
 
 TEST_F(JeuDialogues, OptionsOpensOnTheSpeedAndAppliesTheChoiceOnClosing) {
   const CasOptions cas[] = {
@@ -242,6 +270,7 @@ TEST_F(JeuDialogues, NoTextIsCutOffAndEveryControlLiesInsideItsDialog) {
   for (const Jeu &j : kJeux) {
     SCOPED_TRACE(j.nom);
     Montre(j.montre, [&](QDialog *d) {
+      EXPECT_EQ(QFontInfo(d->font()).family(), "Liberation Sans");
       for (QWidget *w : d->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
         EXPECT_TRUE(d->rect().contains(w->geometry())) << "outside the dialog";

@@ -70,3 +70,17 @@ int32_t Pixel(short s, int x, int y) {
   if (GowLitPixel(s, x, y, &c) != 0) return -1;
   return c;
 }
+
+// Under ThreadSanitizer: Qt is not built with it, so the hand-offs inside
+// Qt (its painting thread pool, its event queue) are invisible and its own
+// memory copies would be reported. Accesses made by Qt's libraries are left
+// out; the layer's buffers are only touched by the layer's own code. An
+// event posted from another thread is handed over by Qt's queue, so the
+// reading of its type is left out too.
+extern "C" const char *__tsan_default_suppressions() {
+  return "race:QEvent::type\n"
+         "called_from_lib:libQt6Core.so.6\n"
+         "called_from_lib:libQt6Gui.so.6\n"
+         "called_from_lib:libQt6Widgets.so.6\n"
+         "called_from_lib:libglib-2.0.so.0\n";
+}

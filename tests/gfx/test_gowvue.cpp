@@ -200,7 +200,7 @@ TEST_F(Vue, TwoThreadsDrawingAndPaintingAgree) {
   moteur.join();
   Traite();
   QImage surface = GowImageSurface(ecran);
-  QImage vu = vue->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage vu = Rendu(1);
   ASSERT_EQ(vu.size(), surface.size());
   for (int y = 0; y < 384; y++)
     for (int x = 0; x < 580; x++)
