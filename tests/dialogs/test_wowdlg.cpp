@@ -98,7 +98,7 @@ TEST_F(Dialogues, OnlyButton32AndTheCloseBoxEndADialog) {
       {"Escape", [](QDialog *d) { Echappe(d); }, {{2, 1}}, true},
       {"application message", [](QDialog *) { WowMsgPosteSansParam(1, WOW_USER + 5); },
        {{WOW_USER + 5, 1}}, true},
-      {"a label's number", [](QDialog *) { WowMsgPosteSansParam(1, 600); }, {}, true},
+      {"another code below 1024", [](QDialog *) { WowMsgPosteSansParam(1, 600); }, {}, true},
   };
   Garde garde;
   for (const CasFin &c : cas) {
