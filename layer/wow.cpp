@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include <QAction>
@@ -123,6 +124,7 @@ class WowFenetre : public QMainWindow {
     Wow_TableAppelle(slot, WOW_FERME, 0, 0, nullptr);
   }
 
+<<<<<<< HEAD
   bool eventFilter(QObject *o, QEvent *e) override {
     synchro::ALaReception();  // the client widget's posted repaint requests pass here first
     // Clicks in the client area, in client pixels from its top left corner.
@@ -139,6 +141,19 @@ class WowFenetre : public QMainWindow {
       }
     }
     return QMainWindow::eventFilter(o, e);
+=======
+  void mousePressEvent(QMouseEvent *m) override {
+    // Clicks in the client area (which passes them on), in client pixels
+    // from its top left corner.
+    QWidget *client = centralWidget();
+    QPoint p = client ? client->mapFrom(this, m->position().toPoint()) : QPoint(-1, -1);
+    int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
+                   : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
+                                                    : 0;
+    if (evnt == 0 || !client || !client->rect().contains(p)) return;
+    WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
+    Wow_TableAppelle(slot, evnt, 0, 0, &xy);
+>>>>>>> main
   }
 
  private:
@@ -169,6 +184,11 @@ class WowFenetre : public QMainWindow {
   QTimer relache_timer;
 };
 
+// Counts posts. Qt's queue already orders a post before its delivery; this
+// pair of atomic operations states that order where the thread checker can
+// see it.
+std::atomic<uint64_t> postes{0};
+
 // Receives every posted code on the window thread and hands it to the
 // slot's window or dialog, if the slot still has one.
 class WowPosteur : public QObject {
@@ -185,7 +205,11 @@ class WowPosteur : public QObject {
 
  protected:
   void customEvent(QEvent *e) override {
+<<<<<<< HEAD
     synchro::ALaReception();
+=======
+    postes.load(std::memory_order_acquire);
+>>>>>>> main
     if (e->type() != Envoi::Genre()) return;
     Envoi *envoi = static_cast<Envoi *>(e);
     QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
@@ -198,6 +222,7 @@ class WowPosteur : public QObject {
 // Made once on the window thread, before any task starts, and kept for the
 // whole program, so posting never races with its destruction.
 WowPosteur *posteur = nullptr;
+
 
 // The menu bar of menu resource id, from the menu table.
 void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
@@ -359,7 +384,6 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   fen->setFocusPolicy(Qt::StrongFocus);
   MenuCree(fen, s, id);
   QWidget *client = ClientCree(fen);
-  client->installEventFilter(fen);
   fen->setCentralWidget(client);
   // Without a sizing border the window is exactly the menu bar over the
   // client area, whatever the menu bar's height, and cannot be resized.
@@ -423,9 +447,15 @@ void WowDessinFin(HFEN hfen) {}
 void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !posteur) return;
+<<<<<<< HEAD
   QEvent *e = new WowPosteur::Envoi(s, evnt);
   synchro::AvantPoste();
   QCoreApplication::postEvent(posteur, e);
+=======
+  WowPosteur::Envoi *envoi = new WowPosteur::Envoi(s, evnt);
+  postes.fetch_add(1, std::memory_order_release);
+  QCoreApplication::postEvent(posteur, envoi);
+>>>>>>> main
 }
 
 // Ends the message loop (and any modal run in progress) with code 0.
