@@ -6,15 +6,22 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "layer/gow.h"
-#include "layer/synchro.h"
 
 namespace {
 
 enum { NB_VUES = 16 };
 GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
+
+// Counts the repaint requests posted from other threads. Qt's queue already
+// orders a post before its delivery, but with locks that the thread checker
+// cannot see in Qt's build; posting after a release and reading the event
+// after an acquire of this counter states the same order in C++ terms.
+std::atomic<uint64_t> postes{0};
 
 // The posted request that makes the widget repaint what other threads drew.
 QEvent::Type TypeAbimes() {
@@ -48,7 +55,7 @@ GowVue::GowVue(QWidget *parent) : QWidget(parent) {
 // A window surface still bound to this widget stays usable and is no
 // longer shown.
 GowVue::~GowVue() {
-  synchro::ALaReception();  // requests still queued go with the widget
+  postes.load(std::memory_order_acquire);  // requests still queued go with the widget
   std::lock_guard<std::mutex> l(GowVerrou());
   for (GowVue *&v : vivantes)
     if (v == this) v = nullptr;
@@ -68,7 +75,7 @@ void GowVue::AbimeAilleurs(const QRect &r) {
   else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
   if (!attente.exchange(true)) {
     QEvent *e = new QEvent(TypeAbimes());
-    synchro::AvantPoste();
+    postes.fetch_add(1, std::memory_order_release);
     QCoreApplication::postEvent(this, e);
   }
 }
@@ -87,7 +94,7 @@ void GowVue::PrendAbimes() {
 }
 
 bool GowVue::event(QEvent *e) {
-  synchro::ALaReception();
+  postes.load(std::memory_order_acquire);  // a posted request is read after its post
   if (e->type() == TypeAbimes()) {
     PrendAbimes();
     return true;

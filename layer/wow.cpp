@@ -31,7 +31,6 @@
 
 #include "layer/gow.h"
 #include "layer/gowvue.h"
-#include "layer/synchro.h"
 #include "layer/wowslots.h"
 #include "resources/menu.h"
 
@@ -124,24 +123,6 @@ class WowFenetre : public QMainWindow {
     Wow_TableAppelle(slot, WOW_FERME, 0, 0, nullptr);
   }
 
-<<<<<<< HEAD
-  bool eventFilter(QObject *o, QEvent *e) override {
-    synchro::ALaReception();  // the client widget's posted repaint requests pass here first
-    // Clicks in the client area, in client pixels from its top left corner.
-    if (o == centralWidget() && e->type() == QEvent::MouseButtonPress) {
-      QMouseEvent *m = static_cast<QMouseEvent *>(e);
-      int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
-                     : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
-                                                      : 0;
-      if (evnt != 0) {
-        QPoint p = m->position().toPoint();
-        WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
-        Wow_TableAppelle(slot, evnt, 0, 0, &xy);
-        return true;
-      }
-    }
-    return QMainWindow::eventFilter(o, e);
-=======
   void mousePressEvent(QMouseEvent *m) override {
     // Clicks in the client area (which passes them on), in client pixels
     // from its top left corner.
@@ -153,7 +134,6 @@ class WowFenetre : public QMainWindow {
     if (evnt == 0 || !client || !client->rect().contains(p)) return;
     WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
     Wow_TableAppelle(slot, evnt, 0, 0, &xy);
->>>>>>> main
   }
 
  private:
@@ -205,11 +185,7 @@ class WowPosteur : public QObject {
 
  protected:
   void customEvent(QEvent *e) override {
-<<<<<<< HEAD
-    synchro::ALaReception();
-=======
     postes.load(std::memory_order_acquire);
->>>>>>> main
     if (e->type() != Envoi::Genre()) return;
     Envoi *envoi = static_cast<Envoi *>(e);
     QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
@@ -447,15 +423,9 @@ void WowDessinFin(HFEN hfen) {}
 void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !posteur) return;
-<<<<<<< HEAD
-  QEvent *e = new WowPosteur::Envoi(s, evnt);
-  synchro::AvantPoste();
-  QCoreApplication::postEvent(posteur, e);
-=======
   WowPosteur::Envoi *envoi = new WowPosteur::Envoi(s, evnt);
   postes.fetch_add(1, std::memory_order_release);
   QCoreApplication::postEvent(posteur, envoi);
->>>>>>> main
 }
 
 // Ends the message loop (and any modal run in progress) with code 0.
