@@ -39,7 +39,7 @@ std::string Chiffres(int valeur, int n) {
   return s;
 }
 
-class Partie : public ::testing::Test {
+class JeuEntier : public ::testing::Test {
  protected:
   void SetUp() override {
     racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -134,7 +134,7 @@ void VerifieReleve(const Releve &r) {
   }
 }
 
-TEST_F(Partie, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
+TEST_F(JeuEntier, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
   int code = Joue([&] {
     // Behind the About dialog the first level is already drawn and waits.
     AttendService();
@@ -176,7 +176,7 @@ TEST_F(Partie, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
   EXPECT_EQ(code, 0);
 }
 
-TEST_F(Partie, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
+TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
   EcritFichierNiveaux("VEZODAZO.DEC", SANS_CAPSULES);
   std::string score;
   int code = Joue([&] {
