@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include <QAction>
@@ -122,21 +123,17 @@ class WowFenetre : public QMainWindow {
     Wow_TableAppelle(slot, WOW_FERME, 0, 0, nullptr);
   }
 
-  bool eventFilter(QObject *o, QEvent *e) override {
-    // Clicks in the client area, in client pixels from its top left corner.
-    if (o == centralWidget() && e->type() == QEvent::MouseButtonPress) {
-      QMouseEvent *m = static_cast<QMouseEvent *>(e);
-      int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
-                     : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
-                                                      : 0;
-      if (evnt != 0) {
-        QPoint p = m->position().toPoint();
-        WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
-        Wow_TableAppelle(slot, evnt, 0, 0, &xy);
-        return true;
-      }
-    }
-    return QMainWindow::eventFilter(o, e);
+  void mousePressEvent(QMouseEvent *m) override {
+    // Clicks in the client area (which passes them on), in client pixels
+    // from its top left corner.
+    QWidget *client = centralWidget();
+    QPoint p = client ? client->mapFrom(this, m->position().toPoint()) : QPoint(-1, -1);
+    int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
+                   : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
+                                                    : 0;
+    if (evnt == 0 || !client || !client->rect().contains(p)) return;
+    WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
+    Wow_TableAppelle(slot, evnt, 0, 0, &xy);
   }
 
  private:
@@ -167,6 +164,11 @@ class WowFenetre : public QMainWindow {
   QTimer relache_timer;
 };
 
+// Counts posts. Qt's queue already orders a post before its delivery; this
+// pair of atomic operations states that order where the thread checker can
+// see it.
+std::atomic<uint64_t> postes{0};
+
 // Receives every posted code on the window thread and hands it to the
 // slot's window or dialog, if the slot still has one.
 class WowPosteur : public QObject {
@@ -183,6 +185,7 @@ class WowPosteur : public QObject {
 
  protected:
   void customEvent(QEvent *e) override {
+    postes.load(std::memory_order_acquire);
     if (e->type() != Envoi::Genre()) return;
     Envoi *envoi = static_cast<Envoi *>(e);
     QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
@@ -195,6 +198,7 @@ class WowPosteur : public QObject {
 // Made once on the window thread, before any task starts, and kept for the
 // whole program, so posting never races with its destruction.
 WowPosteur *posteur = nullptr;
+
 
 // The menu bar of menu resource id, from the menu table.
 void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
@@ -356,7 +360,6 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   fen->setFocusPolicy(Qt::StrongFocus);
   MenuCree(fen, s, id);
   QWidget *client = ClientCree(fen);
-  client->installEventFilter(fen);
   fen->setCentralWidget(client);
   // Without a sizing border the window is exactly the menu bar over the
   // client area, whatever the menu bar's height, and cannot be resized.
@@ -420,7 +423,9 @@ void WowDessinFin(HFEN hfen) {}
 void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !posteur) return;
-  QCoreApplication::postEvent(posteur, new WowPosteur::Envoi(s, evnt));
+  WowPosteur::Envoi *envoi = new WowPosteur::Envoi(s, evnt);
+  postes.fetch_add(1, std::memory_order_release);
+  QCoreApplication::postEvent(posteur, envoi);
 }
 
 // Ends the message loop (and any modal run in progress) with code 0.

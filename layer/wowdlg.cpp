@@ -145,6 +145,7 @@ class WowDialogue : public QDialog {
       if (n == id) return w;
     return nullptr;
   }
+  // A button's click, and Escape's cancel: the command of control id.
   void Commande(int32_t id) { fct(this, MSG_COMMANDE, static_cast<uint32_t>(id) & 0xFFFF); }
 
  protected:
@@ -155,6 +156,8 @@ class WowDialogue : public QDialog {
   }
   // Escape is the cancel command, which the tables may or may not answer.
   void reject() override { Commande(kAnnule); }
+  // A code posted to the dialog's slot: 511 is its close request, 507 its
+  // repaint (which no table answers), 1024 and above come as themselves.
   bool event(QEvent *e) override {
     if (e->type() != WowEvenementPoste::Genre()) return QDialog::event(e);
     uint32_t code = static_cast<WowEvenementPoste *>(e)->code;
@@ -171,6 +174,8 @@ WowDialogue *DialogueDe(HFEN hfen) {
   return dynamic_cast<WowDialogue *>(WOWFENETREEVNT[hfen].hwnd);
 }
 
+// Called by the control operations: control id of slot hfen's dialog, or
+// nullptr (no such dialog or control: the operation does nothing).
 QWidget *ControleDe(HFEN hfen, int32_t id) {
   WowDialogue *d = DialogueDe(hfen);
   return d ? d->Controle(id) : nullptr;
@@ -441,6 +446,8 @@ static_assert(sizeof AlarmeTab / sizeof AlarmeTab[0] == 5);
 enum { TAILLE_CHAINE = 150, TAILLE_FORMAT = 100, TAILLE_MESSAGE = WOW_TAILLE_MESSAGE };
 static_assert(TAILLE_MESSAGE == 152);
 
+// Called by WowAlarm: the row of the kind letter, either case; the last row
+// for any other letter.
 const SALARME &AlarmeDe(signed char genre) {
   int lettre = std::toupper(static_cast<unsigned char>(genre));
   int i = 0;

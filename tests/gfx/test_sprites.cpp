@@ -263,3 +263,18 @@ TEST_F(Store, EraseRestoresTheBackgroundOfAPictureSize) {
       ASSERT_EQ(Pixel(dest, i, j), dedans ? 0x00445566 : FOND) << i << "," << j;
     }
 }
+
+// The program's own pictures are embedded and load by id at their sizes.
+TEST(PicturesDuJeu, EveryPictureOfTheTableLoadsFromTheProgram) {
+  GowSystemeInit();
+  short ecran = -1, store = -1;
+  GowDessinEcranCree(&ecran, 580, 384);
+  ASSERT_EQ(GowSpriteInit(ecran, &store, 1000, 60), 0);
+  for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
+    const SOWSPRBMP &b = SpriteBmpTab[i];
+    EXPECT_EQ(GowSpriteCharge(store, b.id, b.bmpcx, b.bmpcy), 0) << b.id;
+  }
+  EXPECT_EQ(LibSpriteInd.nbsprite, NB_SPRBMP);
+  EXPECT_EQ(GowSpriteCharge(store, 69, 8, 8), 12);
+  GowSystemeInit();
+}

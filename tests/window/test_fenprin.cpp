@@ -60,6 +60,7 @@ void Pendant(int ms) {
 struct FermeModaux {
   QTimer timer;
   std::vector<std::string> alertes;
+  std::vector<std::string> dialogues;  // titles of the dialogs closed
   FermeModaux() {
     timer.setInterval(30);
     QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -69,6 +70,7 @@ struct FermeModaux {
         alertes.push_back(b->text().toStdString());
         b->accept();
       } else if (QDialog *d = qobject_cast<QDialog *>(w)) {
+        dialogues.push_back(d->windowTitle().toStdString());
         // The dialogs close through their own button.
         QList<QAbstractButton *> boutons = d->findChildren<QAbstractButton *>();
         if (!boutons.isEmpty()) boutons.front()->click();
@@ -170,6 +172,9 @@ TEST_F(FenetrePrincipale, StartUpDrawsTheFirstLevelThePanelAndPaddleAndBall) {
   EXPECT_EQ(fen->windowTitle(), "Tuilerondo");
   EXPECT_EQ(fen->pos(), QPoint(20, 20));
   EXPECT_EQ(SprMotSeg.itableau, 0);
+  // The About dialog opened over the first level at start.
+  ASSERT_EQ(modaux.dialogues.size(), 1u);
+  EXPECT_EQ(modaux.dialogues[0].rfind("About", 0), 0u) << modaux.dialogues[0];
   // The grid of level 1: bricks, empty cells and walls where the file has them.
   const char *haut = "1234567111111111111";
   for (int c = 0; c < 19; c++) EXPECT_TRUE(CaseMontre(c, 0, haut[c])) << "brick " << c;
@@ -309,8 +314,11 @@ TEST_F(FenetrePrincipale, MissingLevelFileIsReportedAndTheLoopEndsWithAFailure) 
   std::filesystem::remove("VEZODAZO.DEC");
   Demarre();
   EXPECT_EQ(Wow_Boucle(), 1);
+  ASSERT_EQ(modaux.alertes.size(), 1u);
+  EXPECT_NE(modaux.alertes[0].find("VEZODAZO.DEC"), std::string::npos) << modaux.alertes[0];
   Pendant(100);
   EXPECT_EQ(SprMotSeg.phase, 0);  // the engine never started
+  EXPECT_TRUE(modaux.dialogues.empty());  // nor did the About dialog open
 }
 
 }  // namespace
