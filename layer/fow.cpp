@@ -122,13 +122,16 @@ void AjouteListe(std::vector<std::string> &dossiers, const std::string &liste) {
 }
 
 // Where a bare name is looked for, in order: the program's folder, the
-// current folder, the installed data folder, then the XDG data folders.
-// Never the program search path.
+// current folder, the installed data folder (share/tuilerondo beside the
+// program's bin/, wherever the prefix was moved to, then the one the build
+// was configured for), then the XDG data folders. Never the program search
+// path.
 std::vector<std::string> DossiersDeRecherche() {
   std::vector<std::string> dossiers;
   std::string prog = DossierProgramme();
   if (!prog.empty()) dossiers.push_back(prog);
   dossiers.push_back("");
+  if (!prog.empty()) dossiers.push_back(prog + "../share/tuilerondo/");
 #ifdef TUILERONDO_DATADIR
   dossiers.push_back(std::string(TUILERONDO_DATADIR) + "/");
 #endif

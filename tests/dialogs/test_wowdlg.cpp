@@ -69,6 +69,20 @@ TEST_F(Dialogues, TheFirstDialogTakesSlot1AndFreesItWhenItCloses) {
   }
 }
 
+int32_t FinDesLOuverture(HFEN h) { WowDialogTermine(h, 0); return 0; }
+const WOW_EVNTFONCTION FinImmediate[] = {{WOW_INIT_DIALOGUE, 0, FinDesLOuverture}};
+
+TEST_F(Dialogues, ADialogEndedAtItsOpeningIsNeverShownAndFreesItsSlot) {
+  Garde garde;
+  bool montre = false;
+  ASSERT_EQ(WowDialogTableReponse(1020, 1, FinImmediate, nullptr), 0);
+  Pendant([&] { montre = DialogueOuvert() != nullptr; });
+  EXPECT_EQ(WowDialogExecute(0, 1020), 0);
+  Traite();
+  EXPECT_FALSE(montre);
+  EXPECT_EQ(WOWFENETREEVNT[1].id, -1);
+}
+
 TEST_F(Dialogues, AnUnregisteredDialogShowsNothing) {
   bool montre = false;
   Pendant([&] { montre = DialogueOuvert() != nullptr; });

@@ -410,6 +410,11 @@ TEST_F(Recherche, FoldersAreSearchedInOrder) {
   EXPECT_EQ(Lit(nom), "first data folder");
   Ecrit(racine + "/home/tuilerondo/" + nom, "user data folder");
   EXPECT_EQ(Lit(nom), "user data folder");
+  // An installed program's data: share/tuilerondo beside its bin/.
+  std::string installe = DossierProgramme() + "/../share/tuilerondo/" + nom;
+  aEffacer.push_back(installe);
+  Ecrit(installe, "installed data folder");
+  EXPECT_EQ(Lit(nom), "installed data folder");
   Ecrit(racine + "/courant/" + nom, "current folder");
   EXPECT_EQ(Lit(nom), "current folder");
   Ecrit(programme, "program folder");

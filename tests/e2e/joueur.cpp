@@ -1,0 +1,260 @@
+// The player's side of the end-to-end tests: everything it does to the
+// program goes through the window thread's event queue, as input does.
+#include "joueur.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "engine/sprdata.h"
+#include "layer/wowslots.h"
+#include "mainwin/tuiwin.h"
+#include "playfield/cblitdec.h"
+#include "playfield/mbdecors.h"
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+#endif
+
+namespace {
+
+// The hand-over of a request to the window thread goes through Qt's event
+// queue, whose locks a ThreadSanitizer build cannot see: it is marked.
+[[maybe_unused]] char jeton;
+void AvantPoste() {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(&jeton);
+#endif
+}
+void ALaReception() {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(&jeton);
+#endif
+}
+
+// A request of the player, run by the window thread when it gets it.
+struct Demande : QEvent {
+  explicit Demande(std::function<void()> f) : QEvent(Type), action(std::move(f)) {}
+  // Also when the application goes before the request is run: the player's
+  // wait then ends at once, the promise being broken.
+  ~Demande() override { ALaReception(); }
+  static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 77);
+  std::function<void()> action;
+};
+
+// Lives on the window thread as long as the application does.
+struct Recepteur : QObject {
+  bool event(QEvent *e) override {
+    if (e->type() != Demande::Type) return QObject::event(e);
+    ALaReception();
+    static_cast<Demande *>(e)->action();
+    return true;
+  }
+};
+
+std::mutex verrou;
+std::condition_variable change;
+int applications = 0;                 // applications made so far
+std::atomic<Recepteur *> recepteur;   // that of the running application, or null
+
+void ApplicationDetruite() { delete recepteur.exchange(nullptr); }
+
+QMainWindow *Principale() { return qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd); }
+
+QDialog *DialogueDevant() { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); }
+
+template <class T>
+T *Controle(int id) {
+  QDialog *d = DialogueDevant();
+  return d ? d->findChild<T *>(QString::number(id)) : nullptr;
+}
+
+}  // namespace
+
+// Called by Qt as each application object is made, on the main thread.
+void JoueurApplicationCree() {
+  recepteur = new Recepteur;
+  qAddPostRoutine(ApplicationDetruite);
+  std::lock_guard<std::mutex> l(verrou);
+  applications++;
+  change.notify_all();
+}
+
+int Joue(const std::function<void()> &joueur) {
+  int avant;
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    avant = applications;
+  }
+  std::thread t([&] {
+    {
+      std::unique_lock<std::mutex> l(verrou);
+      change.wait(l, [&] { return applications > avant; });
+    }
+    joueur();
+    // Whatever the player did, the program ends: the quit request also ends
+    // a dialog's modal run.
+    Sur([] { QCoreApplication::exit(0); });
+  });
+  char nom[] = "tuilerondo";
+  char *argv[] = {nom, nullptr};
+  int code = TuilerondoMain(1, argv);
+  t.join();
+  return code;
+}
+
+bool Sur(const std::function<void()> &f) {
+  QObject *r = recepteur.load();
+  if (!r) return false;
+  auto fait = std::make_shared<std::promise<void>>();
+  std::future<void> fin = fait->get_future();
+  Demande *d = new Demande([f, fait] {
+    f();
+    fait->set_value();
+  });
+  AvantPoste();
+  QCoreApplication::postEvent(r, d);
+  if (fin.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
+  try {
+    fin.get();
+    return true;
+  } catch (const std::future_error &) {
+    return false;  // the program ended first
+  }
+}
+
+void Pendant(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool AttendQue(const std::function<bool()> &pred, int ms) {
+  auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > fin) return false;
+    Pendant(10);
+  }
+  return true;
+}
+
+void Touche(QEvent::Type type, int cle) {
+  bool fait = Sur([&] {
+    QMainWindow *fen = Principale();
+    if (!fen) return;
+    QString texte = cle >= Qt::Key_A && cle <= Qt::Key_Z ? QString(QChar(cle - Qt::Key_A + 'a')) : "";
+    QKeyEvent e(type, cle, Qt::NoModifier, texte);
+    // To the widget that has the keyboard; unhandled, it goes up to the window.
+    QWidget *cible = fen->focusWidget() ? fen->focusWidget() : fen;
+    QApplication::sendEvent(cible, &e);
+  });
+  EXPECT_TRUE(fait) << "key " << cle;
+}
+
+void Tape(int cle, int ms) {
+  Touche(QEvent::KeyPress, cle);
+  Pendant(ms);
+  Touche(QEvent::KeyRelease, cle);
+}
+
+std::string DialogueOuvert() {
+  std::string titre;
+  Sur([&] {
+    if (QDialog *d = DialogueDevant()) titre = d->windowTitle().toStdString();
+  });
+  return titre;
+}
+
+bool CliqueControle(int id) {
+  bool fait = false;
+  Sur([&] {
+    QAbstractButton *b = Controle<QAbstractButton>(id);
+    if (!b) return;
+    // From the loop: a button that ends the dialog ends its modal run.
+    QTimer::singleShot(0, b, &QAbstractButton::click);
+    fait = true;
+  });
+  return fait;
+}
+
+bool FermeDialogue() {
+  std::string titre = DialogueOuvert();
+  if (titre.empty() || !CliqueControle(32)) return false;
+  return AttendQue([&] { return DialogueOuvert() != titre; }, 3000);
+}
+
+std::string TexteControle(int id) {
+  std::string texte;
+  Sur([&] {
+    if (QLabel *l = Controle<QLabel>(id)) texte = l->text().toStdString();
+    else if (QAbstractButton *b = Controle<QAbstractButton>(id)) texte = b->text().toStdString();
+  });
+  return texte;
+}
+
+bool Coche(int id) {
+  bool coche = false;
+  Sur([&] {
+    if (QAbstractButton *b = Controle<QAbstractButton>(id)) coche = b->isChecked();
+  });
+  return coche;
+}
+
+bool Commande(const char *menu, const char *item) {
+  bool trouve = false;
+  Sur([&] {
+    QMainWindow *fen = Principale();
+    if (!fen) return;
+    for (QAction *a : fen->menuBar()->actions()) {
+      if (a->text() == menu && !a->menu() && *item == 0) {
+        QTimer::singleShot(0, a, &QAction::trigger);  // a command of the bar itself
+        trouve = true;
+      }
+      if (a->text() != menu || !a->menu()) continue;
+      for (QAction *b : a->menu()->actions())
+        if (b->text() == item) {
+          QTimer::singleShot(0, b, &QAction::trigger);
+          trouve = true;
+        }
+    }
+  });
+  return trouve;
+}
+
+Image Ecran() {
+  Image e;
+  Sur([&] { e = ImageSurface(SprMotSeg.iddessin); });
+  return e;
+}
+
+ValeursPanneau Panneau() {
+  ValeursPanneau v;
+  Sur([&] {
+    v = LitValeursPanneau(ImageSurface(SprMotSeg.iddessin), ImageSprite(SprMotSeg.idsprite, 107, 6, 6));
+  });
+  return v;
+}
+
+bool CaseMontre(const Image &ecran, int col, int ligne, char car) {
+  Image image;
+  Sur([&] { image = ImageSprite(SprMotSeg.idsprite, KbIdBmpFromChar(mbiddecors, car), 20, 16); });
+  if (image.px.empty() || ecran.px.empty()) return false;
+  for (int y = 0; y < 16; y++)
+    for (int x = 0; x < 20; x++)
+      if (ecran.At(col * 20 + x, ligne * 16 + y) != image.At(x, y)) return false;
+  return true;
+}

@@ -1,0 +1,237 @@
+// The whole program as a player meets it: started by its entry, run by its
+// message loop with the engine on its task and real waits, driven by keys
+// and menu commands, and judged by what its window shows and what it keeps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sprdata.h"
+#include "joueur.h"
+#include "support/monde.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Level 1: one cell of each kind in the top row, a row of bricks that the
+// served ball breaks into, nothing in between. Level 2 differs everywhere.
+const char *const HAUT = "1234567XVPSBMR6....";
+const char *const RANGEE = ".....555555555.....";
+const std::vector<std::string> NIVEAUX = {
+    std::string(HAUT) + "\n...................\n...................\n" + RANGEE + "\n",
+    "7777777777777777777\n",
+};
+// The same without capsules, for a whole game whose lives only go.
+const std::vector<std::string> SANS_CAPSULES = {
+    "1234567X.X.X.X.X6..\n...................\n...................\n" + std::string(RANGEE) + "\n",
+};
+
+// The panel's values as text, as the panel writes them.
+std::string Chiffres(int valeur, int n) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%0*d", n, valeur);
+  return s;
+}
+
+class JeuEntier : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(racine + "/jeu");
+    // Settings in a temporary folder, one for the whole test program (Qt
+    // notes where the settings are once per process), emptied for each
+    // test; the level file only in the folder the game is started from.
+    config = DossierTemporaire() + "/config";
+    fs::remove_all(config);
+    fs::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", (racine + "/nulle-part").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (racine + "/nulle-part").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fs::current_path(racine + "/jeu");
+    EcritFichierNiveaux("VEZODAZO.DEC", NIVEAUX);
+    SprDonneesInit();  // the game's data as a fresh program has it
+  }
+  // The stored settings, one "name=value" line each.
+  std::string Ini() {
+    std::ifstream in(config + "/Quintavell/TUILROND.ini");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string racine, config;
+};
+
+// The About dialog of every start, closed by its OK button.
+void FermeAPropos() {
+  ASSERT_TRUE(AttendQue([] { return DialogueOuvert().rfind("About", 0) == 0; }, 5000))
+      << "no About dialog at start-up";
+  ASSERT_TRUE(FermeDialogue());
+}
+
+// Waits for the serve of the first level: phase 5 with paddle and ball drawn.
+void AttendService() {
+  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 5000))
+      << "phase " << SprMotSeg.phase;
+  Pendant(100);
+}
+
+bool ChampChange(const Image &a, const Image &b) {
+  for (int y = 0; y < 384; y++)
+    for (int x = 0; x < 380; x++)
+      if (a.At(x, y) != b.At(x, y)) return true;
+  return false;
+}
+
+bool Pareil(const ValeursPanneau &a, const ValeursPanneau &b) {
+  return a.score == b.score && a.vies == b.vies && a.niveau == b.niveau;
+}
+
+// The panel as it stands: the engine writes a value digit by digit, so a
+// reading counts once two in a row agree.
+ValeursPanneau PanneauStable() {
+  ValeursPanneau v = Panneau();
+  for (int i = 0; i < 20; i++) {
+    Pendant(2);
+    ValeursPanneau w = Panneau();
+    if (Pareil(v, w)) break;
+    v = w;
+  }
+  return v;
+}
+
+// What the panel showed while the game went on, each change noted once.
+struct Releve {
+  std::vector<ValeursPanneau> vus;
+  void Note(const ValeursPanneau &v) {
+    if (vus.empty() || !Pareil(vus.back(), v)) vus.push_back(v);
+  }
+  std::string Texte() const {
+    std::string t;
+    for (const ValeursPanneau &v : vus) t += v.score + "/" + v.vies + "/" + v.niveau + " ";
+    return t;
+  }
+};
+
+// Every change the panel showed is one a game can make: the score only
+// grows, by whole bricks; a life goes one at a time; the level stays 1.
+void VerifieReleve(const Releve &r) {
+  SCOPED_TRACE(r.Texte());
+  for (size_t i = 1; i < r.vus.size(); i++) {
+    const ValeursPanneau &a = r.vus[i - 1], &b = r.vus[i];
+    ASSERT_EQ(b.score.size(), 5u);
+    EXPECT_GE(std::stoi(b.score), std::stoi(a.score));
+    EXPECT_EQ(std::stoi(b.score) % 10, 0);
+    int perdues = std::stoi(a.vies) - std::stoi(b.vies);
+    EXPECT_TRUE(perdues == 0 || perdues == 1);
+    EXPECT_EQ(b.niveau, "001");
+  }
+}
+
+TEST_F(JeuEntier, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
+  int code = Joue([&] {
+    // Behind the About dialog the first level is already drawn and waits.
+    AttendService();
+    ASSERT_FALSE(DialogueOuvert().empty()) << "the About dialog stays until closed";
+    FermeAPropos();
+    Image e = Ecran();
+    for (int c = 0; c < 19; c++) {
+      EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
+      EXPECT_TRUE(CaseMontre(e, c, 1, '.')) << "empty row, column " << c;
+      EXPECT_TRUE(CaseMontre(e, c, 3, RANGEE[c])) << "bricks, column " << c;
+    }
+    ValeursPanneau v = PanneauStable();
+    EXPECT_EQ(v.score, "00000");
+    EXPECT_EQ(v.vies, "003");
+    EXPECT_EQ(v.niveau, "001");
+    // The serve: an arrow starts play and the ball flies.
+    Tape(Qt::Key_Right);
+    EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);
+    Image avant = Ecran();
+    Pendant(100);
+    EXPECT_TRUE(ChampChange(avant, Ecran()));
+    // Left alone, the ball breaks a brick and comes down past the paddle.
+    Releve r;
+    AttendQue([&] {
+      r.Note(PanneauStable());
+      return r.vus.back().vies != "003";
+    }, 15000);
+    VerifieReleve(r);
+    ASSERT_EQ(r.vus.back().vies, "002") << r.Texte();
+    EXPECT_GT(std::stoi(r.vus.back().score), 0) << r.Texte();
+    // The panel shows what the game counts.
+    EXPECT_EQ(r.vus.back().score, Chiffres(SprMotSeg.score, 5));
+    // A brick of the row is gone from the window.
+    e = Ecran();
+    int briques = 0;
+    for (int c = 0; c < 19; c++) briques += RANGEE[c] == '5' && CaseMontre(e, c, 3, '5');
+    EXPECT_LT(briques, 9);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
+  EcritFichierNiveaux("VEZODAZO.DEC", SANS_CAPSULES);
+  std::string score;
+  int code = Joue([&] {
+    AttendService();
+    FermeAPropos();
+    // Options: Turbo.
+    ASSERT_TRUE(Commande("&Options", ""));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, 3000));
+    EXPECT_TRUE(Coche(1013)) << "Normal is the speed of a first start";
+    ASSERT_TRUE(CliqueControle(1014));
+    ASSERT_TRUE(AttendQue([] { return Coche(1014); }, 1000));
+    ASSERT_TRUE(FermeDialogue());
+    // A whole game: each serve is left alone until the last life is lost.
+    Releve r;
+    bool fini = AttendQue([&] {
+      r.Note(PanneauStable());
+      if (SprMotSeg.phase == PHASE_EN_PAUSE) Tape(Qt::Key_Right);
+      return SprMotSeg.phase == PHASE_FIN_DE_PARTIE;
+    }, 60000);
+    ASSERT_TRUE(fini) << r.Texte();
+    Pendant(100);
+    r.Note(PanneauStable());
+    VerifieReleve(r);
+    // Every life was seen going on the panel.
+    std::string vies;
+    for (const ValeursPanneau &v : r.vus)
+      if (vies.empty() || vies.back() != v.vies.back()) vies += v.vies.back();
+    EXPECT_EQ(vies, "3210") << r.Texte();
+    score = r.vus.back().score;
+    EXPECT_GT(std::stoi(score), 0);
+    ASSERT_TRUE(Commande("&Game", "&Quit"));
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_FALSE(score.empty());
+  std::string ini = Ini();
+  EXPECT_NE(ini.find("BSTSCR0=" + std::to_string(std::stoi(score)) + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("BSTLVL0=1\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("SPEED=2\n"), std::string::npos) << ini;
+
+  // The next start: the best score and the speed are back.
+  SprDonneesInit();
+  code = Joue([&] {
+    FermeAPropos();
+    ASSERT_TRUE(Commande("&Info", "&Best of"));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Best score"; }, 3000));
+    EXPECT_EQ(TexteControle(1001), Chiffres(std::stoi(score), 7));
+    EXPECT_EQ(TexteControle(1004), "001");
+    ASSERT_TRUE(FermeDialogue());
+    ASSERT_TRUE(Commande("&Options", ""));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, 3000));
+    EXPECT_TRUE(Coche(1014)) << "Turbo, as chosen before";
+    ASSERT_TRUE(FermeDialogue());
+    ASSERT_TRUE(Commande("&Game", "&Quit"));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
