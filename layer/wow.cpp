@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include "layer/gow.h"
 #include "layer/gowvue.h"
@@ -386,7 +387,9 @@ void WowFenAssignTexte(HFEN hfen, const char *texte) {
 void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
-  WOWFENETREEVNT[s].hwnd->move(x, y);
+  QWidget *w = WOWFENETREEVNT[s].hwnd;
+  if (w->windowHandle()) w->windowHandle()->setFramePosition(QPoint(x, y));
+  else w->move(x, y);
 }
 
 // The window's outer size. A window without a sizing border keeps the size

@@ -452,7 +452,8 @@ TEST_F(Dispatch, ClientAreaIsFixedBelowTheMenuBarAndPlacementMovesOnly) {
   EXPECT_EQ(ty, 424);
   WowFenetreTaille(h, tx, ty);
   WowFenetrePosition(h, 20, 20);
-  EXPECT_EQ(f->pos(), QPoint(20, 20));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->frameGeometry().topLeft(), QPoint(20, 20));
   EXPECT_EQ(f->size(), taille);
   WowFenAssignTexte(h, "Tuilerondo");
   EXPECT_EQ(f->windowTitle(), "Tuilerondo");

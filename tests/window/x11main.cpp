@@ -2,7 +2,9 @@
 // quickly, and runs the tests against it through Qt's X11 platform. Without
 // Xvfb the tests skip.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +49,15 @@ bool XvfbDemarre() {
     std::string ecran = ":" + std::to_string(n);
     xvfb = fork();
     if (xvfb == 0) {
+      // The server ends with the tests, however they end, and keeps off
+      // their output.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      int nul = open("/dev/null", O_RDWR);
+      if (nul >= 0) {
+        dup2(nul, 0);
+        dup2(nul, 1);
+        dup2(nul, 2);
+      }
       execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", "800x600x24", "-ardelay", "250",
             "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
       _exit(127);
