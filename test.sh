@@ -32,5 +32,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run build-asan -DTUILERONDO_SANITIZE=address,undefined -DTUILERONDO_BENCHMARKS=OFF -- -LE nosan
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
+# Qt and the libraries under it are not built with the sanitizer: their own
+# calls into the C library are not checked (tests/sanitizers/tsan.supp says
+# why); our code is.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
 run build-tsan -DTUILERONDO_SANITIZE=thread -DTUILERONDO_BENCHMARKS=OFF -- -LE nosan

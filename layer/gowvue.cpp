@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "layer/gow.h"
@@ -14,6 +16,12 @@ namespace {
 
 enum { NB_VUES = 16 };
 GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
+
+// Counts the repaint requests posted from other threads. Qt's queue already
+// orders a post before its delivery, but with locks that the thread checker
+// cannot see in Qt's build; posting after a release and reading the event
+// after an acquire of this counter states the same order in C++ terms.
+std::atomic<uint64_t> postes{0};
 
 // The posted request that makes the widget repaint what other threads drew.
 QEvent::Type TypeAbimes() {
@@ -47,6 +55,7 @@ GowVue::GowVue(QWidget *parent) : QWidget(parent) {
 // A window surface still bound to this widget stays usable and is no
 // longer shown.
 GowVue::~GowVue() {
+  postes.load(std::memory_order_acquire);  // requests still queued go with the widget
   std::lock_guard<std::mutex> l(GowVerrou());
   for (GowVue *&v : vivantes)
     if (v == this) v = nullptr;
@@ -64,7 +73,11 @@ void GowVue::Lie(short s) {
 void GowVue::AbimeAilleurs(const QRect &r) {
   if (nabimes < NB_ABIMES) abimes[nabimes++] = r;
   else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
-  if (!attente.exchange(true)) QCoreApplication::postEvent(this, new QEvent(TypeAbimes()));
+  if (!attente.exchange(true)) {
+    QEvent *e = new QEvent(TypeAbimes());
+    postes.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, e);
+  }
 }
 
 // The posted request, on the widget's thread: take what was drawn and ask
@@ -81,6 +94,7 @@ void GowVue::PrendAbimes() {
 }
 
 bool GowVue::event(QEvent *e) {
+  postes.load(std::memory_order_acquire);  // a posted request is read after its post
   if (e->type() == TypeAbimes()) {
     PrendAbimes();
     return true;

@@ -125,3 +125,19 @@ void MondeFin() {
 void Passes(int n) {
   for (int i = 0; i < n; i++) SprPasse();
 }
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreReadsBegin(const char *file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char *file, int line);
+#endif
+
+int32_t LuPendantLeJeu(const int32_t &champ) {
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+#endif
+  int32_t v = *static_cast<const volatile int32_t *>(&champ);
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+#endif
+  return v;
+}

@@ -1,6 +1,7 @@
 // A small world for tests that drive the engine without its thread: the
 // drawing surfaces, the loaded pictures and a level file made on the spot.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,9 @@ void MondeFin();
 
 // Runs n engine passes.
 void Passes(int n);
+
+// A field that the running engine task writes (a sprite's position or step),
+// read by a test that polls it from the window thread. The game itself never
+// reads these across threads; the test accepts a value one pass old and
+// polls again, so the read is marked as deliberate for ThreadSanitizer.
+int32_t LuPendantLeJeu(const int32_t &champ);

@@ -220,7 +220,7 @@ TEST_F(FenetrePrincipale, ArrowEndsTheServePauseAndMovesThePaddle) {
   Touche(QEvent::KeyPress, Qt::Key_Left);
   EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);  // in the same handler
   EXPECT_EQ(SprMotSeg.direction, DIR_GAUCHE);
-  ASSERT_TRUE(Attend([&] { return SpriteTab[SPR_RAQUETTE].posx < x0; }));
+  ASSERT_TRUE(Attend([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));
   Touche(QEvent::KeyRelease, Qt::Key_Left);
   EXPECT_EQ(SprMotSeg.direction, 0);
   Touche(QEvent::KeyPress, Qt::Key_Right);
@@ -247,7 +247,7 @@ TEST_F(FenetrePrincipale, HeldLeftWithAutoRepeatKeepsTheStepGrowing) {
   }
   EXPECT_TRUE(toujours_tenue);
   // About 50 ticks held: the step has grown well past its start of 4.
-  EXPECT_GE(SpriteTab[SPR_RAQUETTE].pasx, 8);
+  EXPECT_GE(LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx), 8);
   Touche(QEvent::KeyRelease, Qt::Key_Left, false, t + 40);
   Attend([] { return SprMotSeg.direction == 0; }, 500);
   EXPECT_EQ(SprMotSeg.direction, 0);  // the real release, after its short hold

@@ -137,7 +137,7 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   t.restart();
   while (t.elapsed() < 800) {
     Pendant(5);
-    pas_max = std::max(pas_max, SpriteTab[SPR_RAQUETTE].pasx);
+    pas_max = std::max(pas_max, LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx));
     if (t.elapsed() > 100) tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
   }
   Xdotool("keyup Left");
