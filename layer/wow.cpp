@@ -405,7 +405,8 @@ void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty) {
   w->resize(tx - (cadre.width() - dedans.width()), ty - (cadre.height() - dedans.height()));
 }
 
-// Leaves the size as it is: the client area is fixed by the window itself.
+// Called by the main window's start-up with the size it wants: leaves it as
+// it is (the client area's size is the window's own business, see above).
 int32_t WowXYFenetreDeGraphic(HFEN hfen, int32_t *tx, int32_t *ty) { return 0; }
 
 // Called by the main window before it makes its window surface: the
@@ -434,12 +435,16 @@ void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
 // Ends the message loop (and any modal run in progress) with code 0.
 void WowMsgPosteMessageQuit(HFEN hfen) { WowMsgPosteMessageQuitCode(hfen, 0); }
 
+// The same with the caller's exit code (a start-up that fails); a quit
+// asked before the loop runs is kept for it.
 void WowMsgPosteMessageQuitCode(HFEN hfen, int32_t code) {
   quitte_demande = true;
   quitte_code = code;
   QCoreApplication::exit(code);
 }
 
+// Called by the window's key handlers: the arrows get the layer's own
+// codes, every other key keeps its virtual-key code.
 int16_t Wow_RecupCaractere(QWidget *fenetre, int32_t vk, int32_t donnees) {
   switch (vk) {
     case 38: return WOW_FLECHE_HAUTE;
@@ -480,6 +485,7 @@ int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
       {Qt::Key_Insert, 45},     // insert
       {Qt::Key_Delete, 46},     // delete
   };
+  static_assert(sizeof cles / sizeof cles[0] == 22);
   for (const Cle &c : cles)
     if (c.qt == cle) return c.vk;
   if (cle >= Qt::Key_0 && cle <= Qt::Key_9)
@@ -524,6 +530,7 @@ void Wow_FenetresFin() {
   }
 }
 
+// For the layer's checks and tests: the client widget of a window slot.
 QWidget *Wow_ClientDuSlot(HFEN hfen) {
   int32_t s = SlotValide(hfen);
   QMainWindow *fen = s < 0 ? nullptr : qobject_cast<QMainWindow *>(WOWFENETREEVNT[s].hwnd);

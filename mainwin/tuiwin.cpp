@@ -23,6 +23,7 @@ enum { FENPRIN_TX = 580, FENPRIN_TY = 424 };
 enum { ECRAN_TX = 580, ECRAN_TY = 384, PREPARE_TX = 380 };
 enum { STORE_TX = 1000, STORE_TY = 60 };
 enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
+enum { DLG_COMMENT = 1030 };           // the How to play dialog
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
 
@@ -163,7 +164,7 @@ int32_t Quitter(HFEN hfen) {
 int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                   // Info, Best of
 int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                 // Info, About
 int32_t Option(HFEN hfen) { return VitesseOption(hfen); }               // Options
-int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, 1030); }      // Info, How to play
+int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }      // Info, How to play
 
 // WOW_DETRUIT, when the window goes while the loop runs: the engine task
 // stops first, then the surfaces and the level file it used go.

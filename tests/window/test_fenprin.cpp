@@ -61,6 +61,7 @@ struct FermeModaux {
   QTimer timer;
   std::vector<std::string> alertes;
   std::vector<std::string> dialogues;  // titles of the dialogs closed
+  std::vector<int> largeurs;           // and their widths
   FermeModaux() {
     timer.setInterval(30);
     QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -71,6 +72,7 @@ struct FermeModaux {
         b->accept();
       } else if (QDialog *d = qobject_cast<QDialog *>(w)) {
         dialogues.push_back(d->windowTitle().toStdString());
+        largeurs.push_back(d->width());
         // The dialogs close through their own button.
         QList<QAbstractButton *> boutons = d->findChildren<QAbstractButton *>();
         if (!boutons.isEmpty()) boutons.front()->click();
@@ -285,6 +287,38 @@ TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   EXPECT_EQ(SprMotSeg.itableau, 0);
   Pendant(50);
   EXPECT_TRUE(CaseMontre(1, 0, '2'));  // level 1 again, not level 2's 7s
+}
+
+TEST_F(FenetrePrincipale, MenuCommandsOpenTheirDialogsWhileTheGameGoesOn) {
+  struct Cas {
+    const char *menu;  // null: on the menu bar itself
+    const char *item;
+    const char *titre;  // the dialog's title starts so
+  };
+  const Cas cas[] = {
+      {"&Info",  "&Best of",      "Best score"},
+      {"&Info",  "&About",        "About Tuilerondo"},
+      {"&Info",  "How to &play",  "About Tuilerondo"},  // deliberate: About's caption
+      {nullptr,  "&Options",      "Options"},
+  };
+  DemarreJusquAuService();
+  std::vector<int> largeurs;
+  for (const Cas &c : cas) {
+    QAction *a = nullptr;
+    if (c.menu) a = Commande(c.menu, c.item);
+    else
+      for (QAction *b : fen->menuBar()->actions())
+        if (b->text() == c.item) a = b;
+    ASSERT_NE(a, nullptr) << c.item;
+    modaux.dialogues.clear();
+    modaux.largeurs.clear();
+    a->trigger();  // modal: returns once the dialog is closed
+    ASSERT_EQ(modaux.dialogues.size(), 1u) << c.item;
+    EXPECT_EQ(modaux.dialogues[0].rfind(c.titre, 0), 0u) << c.item << ": " << modaux.dialogues[0];
+    largeurs.push_back(modaux.largeurs.back());
+  }
+  EXPECT_GT(largeurs[2], largeurs[1]);  // How to play is its own, larger dialog
+  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);  // the game waits for its serve still
 }
 
 TEST_F(FenetrePrincipale, RepaintShowsTheMemorySurface) {
