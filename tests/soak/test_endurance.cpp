@@ -26,17 +26,35 @@
 // allocates shows.
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<long> vivants{0};  // blocks allocated and not yet freed
+void Libere(void *p) {
+  if (!p) return;
+  vivants.fetch_sub(1, std::memory_order_relaxed);
+  std::free(p);
+}
 }
 void *operator new(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void *p = std::malloc(n ? n : 1)) return p;
+  if (void *p = std::malloc(n ? n : 1)) {
+    vivants.fetch_add(1, std::memory_order_relaxed);
+    return p;
+  }
   throw std::bad_alloc();
 }
 void *operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  void *p = std::malloc(n ? n : 1);
+  if (p) vivants.fetch_add(1, std::memory_order_relaxed);
+  return p;
+}
+void *operator new[](std::size_t n, const std::nothrow_t &t) noexcept { return operator new(n, t); }
+void operator delete(void *p) noexcept { Libere(p); }
+void operator delete[](void *p) noexcept { Libere(p); }
+void operator delete(void *p, std::size_t) noexcept { Libere(p); }
+void operator delete[](void *p, std::size_t) noexcept { Libere(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { Libere(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { Libere(p); }
 
 namespace {
 
@@ -140,7 +158,7 @@ TEST_F(Endurance, AMillionPassesOverEveryShippedLevelStayInRangeAndAllocateNothi
   std::vector<int> chargements(static_cast<size_t>(ntab), 0);
   int sur_le_niveau = 0;
   long ticks = 0, ticks_qui_allouent = 0;
-  long pages_debut = 0;
+  long pages_debut = 0, vivants_debut = 0;
   for (int i = 0; i < PASSES; i++) {
     Pilote();
     int32_t avant = SprMotSeg.phase;
@@ -160,7 +178,10 @@ TEST_F(Endurance, AMillionPassesOverEveryShippedLevelStayInRangeAndAllocateNothi
     }
     std::string e = Ecarts(avant, score_avant);
     ASSERT_EQ(e, "") << "after pass " << i << " (phase " << avant << " before it)";
-    if (i == PASSES / 10) pages_debut = PagesResidentes();
+    if (i == PASSES / 10) {
+      pages_debut = PagesResidentes();
+      vivants_debut = vivants.load();
+    }
   }
   long pages_fin = PagesResidentes();
   for (int k = 0; k < ntab; k++) EXPECT_GE(chargements[static_cast<size_t>(k)], 5) << "level " << k + 1;
@@ -168,8 +189,16 @@ TEST_F(Endurance, AMillionPassesOverEveryShippedLevelStayInRangeAndAllocateNothi
   EXPECT_GE(parties, 5);  // lives lost and games ended along the way
   EXPECT_GE(vies_perdues, 3 * parties);
   EXPECT_EQ(ticks_qui_allouent, 0) << "of " << ticks << " play ticks";
-  // Nothing grows after the first tenth: within 64 pages of 4 KiB.
-  EXPECT_LE(pages_fin - pages_debut, 64) << pages_debut << " pages, then " << pages_fin;
+  // Nothing grows after the first tenth: no block more is held, and the
+  // resident pages stay within 64 of 4 KiB (not under AddressSanitizer,
+  // whose quarantine keeps freed blocks resident on purpose).
+  EXPECT_LE(vivants.load() - vivants_debut, 0) << vivants_debut << " blocks held, then " << vivants.load();
+#if defined(__SANITIZE_ADDRESS__)
+  const long marge = 1 << 30;
+#else
+  const long marge = 64;
+#endif
+  EXPECT_LE(pages_fin - pages_debut, marge) << pages_debut << " pages, then " << pages_fin;
   std::printf("passes %d, play ticks %ld, lives lost %d, games %d, level loads", PASSES, ticks, vies_perdues,
               parties);
   for (int c : chargements) std::printf(" %d", c);
