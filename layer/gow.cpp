@@ -176,7 +176,24 @@ int Transfert(short src, short dest, int sx, int sy, int w, int h, int dx, int d
   if (!Utilise(src) || !Utilise(dest)) return 1;
   Plan a = PlanDe(src), b = PlanDe(dest);
   int64_t hh = h;
+  // A shown window is repainted only where a transfer changed its pixels:
+  // the engine shows the unmoved paddle and ball again at every pass of the
+  // serve pause, and repainting them each time would keep the window system
+  // busy for nothing. Small blocks (sprites) are compared; larger ones are
+  // taken as changed.
+  static uint32_t avant[64 * 64];  // used with the drawing lock held
+  int64_t csx = sx, csy = a.haut - sy - hh, cdx = dx, cdy = b.haut - dy - hh, cw = w, ch = h;
+  bool compare = TowDessin[dest].fenetre && Coupe(a, csx, csy, b, cdx, cdy, cw, ch) && cw * ch <= 64 * 64;
+  if (compare)
+    for (int64_t j = 0; j < ch; j++)
+      std::memcpy(avant + j * cw, b.p + (cdy + j) * b.pas + cdx, static_cast<size_t>(cw) * sizeof(uint32_t));
   QRect r = Transfere(a, sx, a.haut - sy - hh, b, dx, b.haut - dy - hh, w, h, mode);
+  if (compare) {
+    bool change = false;
+    for (int64_t j = 0; j < ch && !change; j++)
+      change = std::memcmp(avant + j * cw, b.p + (cdy + j) * b.pas + cdx, static_cast<size_t>(cw) * sizeof(uint32_t)) != 0;
+    if (!change) return 0;
+  }
   Abime(dest, r, m);
   return 0;
 }

@@ -92,10 +92,15 @@ TEST_F(Vue, DrawingOnTheWindowThreadRepaintsAtOnce) {
   Remplit(ecran, 10, 20, 5, 4, 0x000000ff);
   EXPECT_GE(peintures.n, 1);
   EXPECT_TRUE((QRegion(VersVue(10, 20, 5, 4)) - peintures.region).isEmpty());
+  Remplit(memoire, 100, 100, 30, 20, 0x00123456);
   peintures.Raz();
   GowTransfertBit(memoire, ecran, 100, 100, 30, 20, 200, 50, 1);
   EXPECT_GE(peintures.n, 1);
   EXPECT_TRUE((QRegion(VersVue(200, 50, 30, 20)) - peintures.region).isEmpty());
+  // The same copy again changes no pixel and repaints nothing.
+  peintures.Raz();
+  GowTransfertBit(memoire, ecran, 100, 100, 30, 20, 200, 50, 1);
+  EXPECT_EQ(peintures.n, 0);
   // Drawing off screen repaints nothing.
   peintures.Raz();
   Remplit(memoire, 0, 0, 50, 50, 0x00ffffff);

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game on a private Xvfb: CPU use of the game
+# and of the X server while the game idles in the serve pause and while it
+# plays at each speed, resident memory, the time from start to the first
+# drawn frame, and the engine's pass period at Normal while the window
+# repaints. Usage: scripts/mesure.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+exe=$PWD/$build/tuilerondo
+[ -x "$exe" ] || { echo "no $exe: build first"; exit 1; }
+for outil in Xvfb xdotool import strace /usr/bin/time; do
+  command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 1; }
+done
+tmp=$(mktemp -d /tmp/tuilerondo-mesure-XXXXXX)
+ecran=:$((200 + $$ % 50))
+Xvfb "$ecran" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+trap 'kill $xpid 2>/dev/null; kill $gpid 2>/dev/null; sleep 0.2; rm -rf "$tmp"' EXIT
+gpid=
+export DISPLAY=$ecran
+for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+hz=$(getconf CLK_TCK)
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, in clock ticks
+# CPU use of a process over SECONDS, in percent of one core.
+cpu() {
+  local pid=$1 s=$2 a b
+  a=$(ticks "$pid"); sleep "$s"; b=$(ticks "$pid")
+  awk -v d=$((b - a)) -v s="$s" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * d / hz / s }'
+}
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+focalise() {  # focalise NAME: the visible window of that name gets the keys
+  local id
+  for i in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && xdotool windowfocus --sync "$id" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the game with a stored speed (0 Slow, 1 Normal, 2 Turbo), under
+# /usr/bin/time -v; sets gpid to the game's pid.
+lance() {
+  mkdir -p "$tmp/config/Quintavell"
+  printf '[General]\nSPEED=%s\n' "$1" > "$tmp/config/Quintavell/TUILROND.ini"
+  XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=xcb /usr/bin/time -v -o "$tmp/time-$1.txt" "$exe" \
+    > /dev/null 2>&1 &
+  tpid=$!
+  for i in $(seq 100); do gpid=$(pgrep -P "$tpid" -x tuilerondo || true); [ -n "$gpid" ] && break; sleep 0.02; done
+}
+arrete() { kill -TERM "$gpid"; wait "$tpid" 2>/dev/null || true; }
+
+echo "== start to first drawn frame (10 starts)"
+for n in $(seq 10); do
+  debut=$(date +%s%N)
+  lance 1
+  # The first frame is drawn when the window shows the level: its picture
+  # has the panel's and the bricks' colours, not one plain colour.
+  while :; do
+    id=$(xdotool search --onlyvisible --name '^Tuilerondo$' 2>/dev/null | head -1 || true)
+    if [ -n "$id" ] && [ "$(import -window "$id" -format '%k' info: 2>/dev/null || echo 0)" -gt 8 ]; then break; fi
+  done
+  fin=$(date +%s%N)
+  echo "start $n: $(( (fin - debut) / 1000000 )) ms"
+  arrete
+done
+
+for vitesse in 0 1 2; do
+  nom=$(echo "Slow Normal Turbo" | cut -d' ' -f$((vitesse + 1)))
+  echo "== speed $nom"
+  lance $vitesse
+  focalise '^About'; xdotool key Return    # the About dialog of every start
+  sleep 1
+  echo "serve pause: game $(cpu "$gpid" 5)% of a core, X server $(cpu "$xpid" 5)%, resident $(rss "$gpid") KiB"
+  focalise '^Tuilerondo$'
+  xdotool key Left                          # serve; the ball stays in play for about 3 s
+  sleep 0.2
+  jeu=$(cpu "$gpid" 2.5) ; echo "play: game ${jeu}% of a core"
+  xdotool key Left; sleep 4; xdotool key Left; sleep 0.2
+  echo "play: X server $(cpu "$xpid" 2.5)% of a core, resident $(rss "$gpid") KiB"
+  if [ "$vitesse" = 1 ]; then
+    # The engine's pass period: the time between the starts of its waits,
+    # seen as the futex waits with a timeout of the thread that makes about
+    # a hundred of them a second.
+    arrete; lance 1
+    focalise '^About'; xdotool key Return; sleep 1
+    focalise '^Tuilerondo$'; xdotool key Left; sleep 0.2   # a fresh serve: about 3 s of play
+    timeout 2.5 strace -f -ttt -e trace=futex -p "$gpid" -o "$tmp/strace.txt" 2>/dev/null || true
+    awk '/FUTEX_WAIT_BITSET/ && /\{tv_sec/ { n[$1]++; t[$1, n[$1]] = $2 }
+         END {
+           best = ""; for (k in n) if (best == "" || n[k] > n[best]) best = k
+           for (i = 2; i <= n[best]; i++) printf "%.3f\n", (t[best, i] - t[best, i - 1]) * 1000
+         }' "$tmp/strace.txt" | sort -n > "$tmp/periodes.txt"
+    awk '{ p[NR] = $1; if ($1 >= 9 && $1 <= 11) ok++ }
+         END { if (NR) printf "engine pass period at Normal: %d passes, %.1f%% within 1 ms of 10 ms, median %.2f ms, 99th percentile %.2f ms\n", NR, 100 * ok / NR, p[int(NR / 2) + 1], p[int(NR * 0.99) + 1] }' "$tmp/periodes.txt"
+  fi
+  arrete
+  grep -E 'Maximum resident set size|Percent of CPU' "$tmp/time-$vitesse.txt" | sed 's/^\s*/whole run: /'
+done
