@@ -172,20 +172,28 @@ void SprChangePhaseJeu(int32_t nouvelle) {
   }
 }
 
+namespace {
+// Copies every row's rectangles, at its previous and at its new position,
+// from src to dst, active or not, at the size of the row's current picture.
+void CopieRectangles(short src, short dst) {
+  for (int i = 0; SpriteTab[i].id != -1; i++) {
+    const SOWSPRITE &s = SpriteTab[i];
+    int32_t b = IFromSprBmp(s.id);
+    if (b < 0) continue;
+    int w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
+    GowTransfertBit(src, dst, s.x1, s.y1, w, h, s.x1, s.y1, 1);
+    GowTransfertBit(src, dst, s.posx, s.posy, w, h, s.posx, s.posy, 1);
+  }
+}
+}  // namespace
+
 // The play tick, after the movements: composes the frame on the preparation
 // surface and shows each sprite's old and new rectangles. Every rectangle is
 // restored before any sprite is drawn, and exactly the restored rectangles
 // are shown, so nothing stale reaches the screen and later rows lie on top.
 void SprRedessineToutLeMonde() {
   const SSPRMOTSEG &m = SprMotSeg;
-  for (int i = 0; SpriteTab[i].id != -1; i++) {  // restore, active or not
-    const SOWSPRITE &s = SpriteTab[i];
-    int32_t b = IFromSprBmp(s.id);
-    if (b < 0) continue;
-    int w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
-    GowTransfertBit(m.idmemoire, m.idprepare, s.x1, s.y1, w, h, s.x1, s.y1, 1);
-    GowTransfertBit(m.idmemoire, m.idprepare, s.posx, s.posy, w, h, s.posx, s.posy, 1);
-  }
+  CopieRectangles(m.idmemoire, m.idprepare);     // restore
   for (int i = 0; SpriteTab[i].id != -1; i++) {  // draw the active rows
     const SOWSPRITE &s = SpriteTab[i];
     if (!(s.etat & 1)) continue;
@@ -196,12 +204,5 @@ void SprRedessineToutLeMonde() {
       GowAfficheSprite(m.idprepare, m.idsprite, s.id + s.ibmp, s.posx, s.posy, 3);
     }
   }
-  for (int i = 0; SpriteTab[i].id != -1; i++) {  // show, active or not
-    const SOWSPRITE &s = SpriteTab[i];
-    int32_t b = IFromSprBmp(s.id);
-    if (b < 0) continue;
-    int w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
-    GowTransfertBit(m.idprepare, m.iddessin, s.x1, s.y1, w, h, s.x1, s.y1, 1);
-    GowTransfertBit(m.idprepare, m.iddessin, s.posx, s.posy, w, h, s.posx, s.posy, 1);
-  }
+  CopieRectangles(m.idprepare, m.iddessin);      // show
 }

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <filesystem>
@@ -147,6 +149,39 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   EXPECT_EQ(SprMotSeg.direction, 0);
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
+}
+
+// The real program on the X11 server: the About dialog of the start closes
+// with Return, and Game, Quit chosen from the keyboard ends the program
+// normally with the settings stored.
+TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  std::string d = DossierTemporaire() + "/quitte";
+  std::filesystem::create_directories(d + "/config");
+  EcritFichierNiveaux(d + "/VEZODAZO.DEC", {"1111111111111111111\n"});
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/config"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QString::fromStdString(d));
+  p.start(TUILERONDO_EXE, {});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  auto focus = [](const char *titre) {
+    std::string c = std::string("for w in $(xdotool search --sync --name '") + titre +
+                    "'); do xdotool windowfocus --sync $w 2>/dev/null && exit 0; done; exit 1";
+    return std::system(c.c_str()) == 0;
+  };
+  ASSERT_TRUE(focus("^About"));
+  Xdotool("key Return");
+  ASSERT_TRUE(focus("^Tuilerondo$"));
+  Xdotool("key alt+g");
+  Pendant(300);
+  Xdotool("key q");
+  ASSERT_TRUE(p.waitForFinished(5000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(d + "/config/Quintavell/TUILROND.ini"));
 }
 
 }  // namespace

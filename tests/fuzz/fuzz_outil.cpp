@@ -1,0 +1,52 @@
+// Fuzz target: the level tool's readers. Whatever text a level picture holds,
+// reading it gives 456 cells, its checks run to the end, and the cells come
+// back unchanged through the level file's bytes and (when printable) through
+// the picture the tool writes. Whatever bytes a level file holds, reading it
+// stays inside them.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/niveaux.h"
+
+namespace {
+
+bool Imprimables(const std::string &cellules) {
+  for (char c : cellules) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
+  std::string entree(reinterpret_cast<const char *>(octets), n);
+
+  // The bytes as a level picture.
+  std::vector<std::string> messages;
+  std::string cellules = NiveauDepuisTexte("f.txt", 1, entree, messages);
+  if (cellules.size() != NIV_CELLULES) std::abort();
+  VerifieNiveau("f.txt", 1, cellules, messages);
+
+  std::vector<std::string> lus_messages;
+  std::vector<std::string> lus = NiveauxDepuisFichier("F.DEC", FichierDepuisNiveaux({cellules, cellules}), lus_messages);
+  if (!lus_messages.empty() || lus.size() != 2 || lus[0] != cellules || lus[1] != cellules) std::abort();
+
+  if (Imprimables(cellules)) {
+    std::vector<std::string> encore;
+    if (NiveauDepuisTexte("f.txt", 1, TexteDepuisNiveau(cellules), encore) != cellules) std::abort();
+    if (!encore.empty()) std::abort();
+  }
+
+  // The bytes as a level file.
+  std::vector<std::string> fichier_messages;
+  for (const std::string &niveau : NiveauxDepuisFichier("F.DEC", entree, fichier_messages)) {
+    if (niveau.size() != NIV_CELLULES) std::abort();
+    VerifieNiveau("F.DEC", 1, niveau, fichier_messages);
+    TexteDepuisNiveau(niveau);
+  }
+  return 0;
+}
