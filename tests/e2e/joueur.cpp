@@ -75,7 +75,12 @@ std::condition_variable change;
 int applications = 0;                 // applications made so far
 std::atomic<Recepteur *> recepteur;   // that of the running application, or null
 
-void ApplicationDetruite() { delete recepteur.exchange(nullptr); }
+// Called by Qt as the application goes, on the main thread. Under the lock,
+// so that no request is being posted to the receiver as it goes.
+void ApplicationDetruite() {
+  std::lock_guard<std::mutex> l(verrou);
+  delete recepteur.exchange(nullptr);
+}
 
 QMainWindow *Principale() { return qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd); }
 
@@ -122,16 +127,19 @@ int Joue(const std::function<void()> &joueur) {
 }
 
 bool Sur(const std::function<void()> &f) {
-  QObject *r = recepteur.load();
-  if (!r) return false;
   auto fait = std::make_shared<std::promise<void>>();
   std::future<void> fin = fait->get_future();
-  Demande *d = new Demande([f, fait] {
-    f();
-    fait->set_value();
-  });
-  AvantPoste();
-  QCoreApplication::postEvent(r, d);
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    QObject *r = recepteur.load();
+    if (!r) return false;
+    Demande *d = new Demande([f, fait] {
+      f();
+      fait->set_value();
+    });
+    AvantPoste();
+    QCoreApplication::postEvent(r, d);
+  }
   if (fin.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
   try {
     fin.get();

@@ -13,6 +13,7 @@
 
 #include "engine/sprdata.h"
 #include "joueur.h"
+#include "playfield/cblitdec.h"
 #include "support/monde.h"
 
 namespace {
@@ -57,6 +58,14 @@ class JeuEntier : public ::testing::Test {
     fs::current_path(racine + "/jeu");
     EcritFichierNiveaux("VEZODAZO.DEC", NIVEAUX);
     SprDonneesInit();  // the game's data as a fresh program has it
+  }
+  void TearDown() override { FinDuProcessus(); }
+  // A program's end gives its memory back to the system; here another start
+  // follows in the same process, so the level data that a start kept goes
+  // by hand (Game, Quit ends the loop without freeing it, as it is meant to).
+  static void FinDuProcessus() {
+    if (fd) KbFreeDec(fd);
+    fd = nullptr;
   }
   // The stored settings, one "name=value" line each.
   std::string Ini() {
@@ -217,6 +226,7 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
   EXPECT_NE(ini.find("SPEED=2\n"), std::string::npos) << ini;
 
   // The next start: the best score and the speed are back.
+  FinDuProcessus();
   SprDonneesInit();
   code = Joue([&] {
     FermeAPropos();
