@@ -505,12 +505,12 @@ void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, lon
     p++;
     // Only the flags that the letter defines are passed on.
     const char *permis = conv == 's' || conv == 'c' ? "-" : conv == 'd' || conv == 'i' ? "-+ 0" : "-+ #0";
-    std::string spec = "%";
+    std::string forme = "%";
     for (char f : drapeaux)
-      if (std::strchr(permis, f)) spec += f;
+      if (std::strchr(permis, f)) forme += f;
     if (conv == 'c') precision = -1;
-    if (largeur) spec += std::to_string(std::min(largeur, TAILLE_MESSAGE + 0));
-    if (precision >= 0) spec += "." + std::to_string(std::min(precision, TAILLE_MESSAGE + 0));
+    if (largeur) forme += std::to_string(std::min(largeur, TAILLE_MESSAGE + 0));
+    if (precision >= 0) forme += "." + std::to_string(std::min(precision, TAILLE_MESSAGE + 0));
     long v = suivante < 2 ? valeurs[suivante] : 0;
     bool presente = suivante < 2;
     suivante++;
@@ -518,11 +518,11 @@ void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, lon
     int n;
     if (conv == 's') {
       const char *t = presente && v ? reinterpret_cast<const char *>(v) : "";
-      n = std::snprintf(piece, sizeof piece, (spec + "s").c_str(), t);
+      n = std::snprintf(piece, sizeof piece, (forme + "s").c_str(), t);
     } else if (conv == 'c') {
-      n = std::snprintf(piece, sizeof piece, (spec + "c").c_str(), static_cast<int>(v));
+      n = std::snprintf(piece, sizeof piece, (forme + "c").c_str(), static_cast<int>(v));
     } else {
-      n = std::snprintf(piece, sizeof piece, (spec + "l" + conv).c_str(), v);
+      n = std::snprintf(piece, sizeof piece, (forme + "l" + conv).c_str(), v);
     }
     if (n > 0) Ajoute(message, lg, piece, std::min(static_cast<size_t>(n), sizeof piece - 1));
   }

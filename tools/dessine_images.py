@@ -673,10 +673,10 @@ def icone_point(u, v, px):
         dz = math.sqrt(1.0 - dx * dx - dy * dy)
         lx, ly, lz = -0.45, -0.55, 0.70
         diff = max(0.0, dx * lx + dy * ly + dz * lz)
-        spec = max(0.0, 2 * diff * dz - lz) ** 18
+        reflet = max(0.0, 2 * diff * dz - lz) ** 18
         t = 0.25 + 0.75 * diff
         col = mix(hexa("#4A5068"), hexa("#E8ECF8"), t)
-        return mix(col, WHITE, min(1.0, spec))
+        return mix(col, WHITE, min(1.0, reflet))
     # the paddle's bar: rounded, lit from above, steel caps
     if 7.0 <= u < 25.0 and 26.0 <= v < 30.0:
         r = 2.0
