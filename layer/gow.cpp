@@ -463,15 +463,22 @@ int SpriteLibEtat() {
   return LibSpriteInd.etat;
 }
 
+// The first step of the three sprite draws, under the lock: 1 when dest is
+// not in use, 11 when the store holds no bitmap idbmp, else 0 and its index.
+static int DestEtImage(short dest, int idbmp, int *i) {
+  if (!Utilise(dest)) return 1;
+  *i = Trouve(idbmp);
+  return *i < 0 ? 11 : 0;
+}
+
 // Draws stored bitmap idbmp at (x, y) on dest; a bad store number draws
 // nothing and still succeeds.
 int GowAfficheSprite(short dest, short store, int idbmp, int x, int y, int mode) {
   Montrer m;
   {
     std::lock_guard<std::mutex> l(verrou);
-    if (!Utilise(dest)) return 1;
-    int i = Trouve(idbmp);
-    if (i < 0) return 11;
+    int i;
+    if (int code = DestEtImage(dest, idbmp, &i)) return code;
     const LIBSPRITE &b = TLibSprite[i];
     Transfert(store, dest, b.x, b.y, b.tx, b.ty, x, y, mode, &m);
   }
@@ -485,9 +492,8 @@ int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, in
   Montrer m;
   {
     std::lock_guard<std::mutex> l(verrou);
-    if (!Utilise(dest)) return 1;
-    int i = Trouve(idbmp);
-    if (i < 0) return 11;
+    int i;
+    if (int code = DestEtImage(dest, idbmp, &i)) return code;
     const LIBSPRITE &b = TLibSprite[i];
     if (ox < 0 || oy < 0 || int64_t(ox) + w > b.tx || int64_t(oy) + h > b.ty) return 14;
     Transfert(store, dest, b.x + ox, b.y + oy, w, h, x, y, mode, &m);
@@ -502,9 +508,8 @@ int GowEffaceSprite(short dest, short src, int idbmp, int x, int y, int mode) {
   Montrer m;
   {
     std::lock_guard<std::mutex> l(verrou);
-    if (!Utilise(dest)) return 1;
-    int i = Trouve(idbmp);
-    if (i < 0) return 11;
+    int i;
+    if (int code = DestEtImage(dest, idbmp, &i)) return code;
     Transfert(src, dest, x, y, TLibSprite[i].tx, TLibSprite[i].ty, x, y, mode, &m);
   }
   Montre(m);

@@ -39,12 +39,7 @@ class Partie : public ::testing::Test {
   // meets it off its middle by an amount that changes at every contact, so
   // that the ball's path keeps changing; missing, it runs away from it.
   void Joueur(bool rattrape) {
-    const SOWSPRITE &r = SpriteTab[SPR_RAQUETTE];
-    const SOWSPRITE &b = SpriteTab[SPR_BOULE];
-    if (b.pasy > 0 && descend) contacts++;
-    descend = b.pasy < 0;
-    int32_t decalage = (contacts * 7) % 21 - 10;
-    int32_t ecart = (b.posx + 4) - (r.posx + 16 + decalage);
+    int32_t ecart = visee.Ecart();
     if (!rattrape) {
       SprMotSeg.direction = ecart > 0 ? DIR_GAUCHE : DIR_DROITE;
     } else {
@@ -65,8 +60,7 @@ class Partie : public ::testing::Test {
     return false;
   }
 
-  int contacts = 0;
-  bool descend = false;
+  Visee visee;
 };
 
 TEST_F(Partie, AWholeGame) {

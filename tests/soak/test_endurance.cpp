@@ -130,12 +130,7 @@ class Endurance : public ::testing::Test {
       parties++;
       return;
     }
-    const SOWSPRITE &r = SpriteTab[SPR_RAQUETTE];
-    const SOWSPRITE &b = SpriteTab[SPR_BOULE];
-    if (b.pasy > 0 && descend) contacts++;
-    descend = b.pasy < 0;
-    int32_t decalage = (contacts * 7) % 21 - 10;
-    int32_t ecart = (b.posx + 4) - (r.posx + 16 + decalage);
+    int32_t ecart = visee.Ecart();
     int32_t dir = ecart > 3 ? DIR_DROITE : ecart < -3 ? DIR_GAUCHE : 0;
     if (SprMotSeg.itableau >= fd->ntableau) dir = ecart > 0 ? DIR_GAUCHE : DIR_DROITE;
     if (p == PHASE_PERTE_DE_VIE) vies_perdues++;
@@ -148,8 +143,7 @@ class Endurance : public ::testing::Test {
 
   int parties = 0;
   int vies_perdues = 0;
-  int contacts = 0;
-  bool descend = false;
+  Visee visee;
 };
 
 TEST_F(Endurance, AMillionPassesOverEveryShippedLevelStayInRangeAndAllocateNothing) {

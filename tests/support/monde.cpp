@@ -122,6 +122,15 @@ void MondeFin() {
   DowAttentesFictives(0);
 }
 
+int32_t Visee::Ecart() {
+  const SOWSPRITE &r = SpriteTab[SPR_RAQUETTE];
+  const SOWSPRITE &b = SpriteTab[SPR_BOULE];
+  if (b.pasy > 0 && descend) contacts++;
+  descend = b.pasy < 0;
+  int32_t decalage = (contacts * 7) % 21 - 10;
+  return (b.posx + 4) - (r.posx + 16 + decalage);
+}
+
 void Passes(int n) {
   for (int i = 0; i < n; i++) SprPasse();
 }

@@ -21,6 +21,15 @@ std::string DossierTemporaire();
 void MondeDebut(const std::vector<std::string> &niveaux);
 void MondeFin();
 
+// The aim of the tests' autopilots: how far the ball's middle lies right of
+// the paddle's point aimed at, an offset from its middle that changes at each
+// paddle contact, so the ball's path keeps changing. Called once per pass.
+struct Visee {
+  int contacts = 0;
+  bool descend = false;
+  int32_t Ecart();
+};
+
 // Runs n engine passes.
 void Passes(int n);
 
