@@ -27,6 +27,27 @@ void CreeSiAbsent(const QString &fichier) {
   if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
 }
 
+// Departs for safety: Qt reads a value written in its typed form (starting
+// with '@', also behind escapes) back into an object of any type,
+// with sizes taken from the file, so a damaged or hostile file can make it
+// allocate without bound. Every value of ours is plain text, so a file that
+// holds anything else, or is far larger than ours ever are, is not given to
+// Qt. True when the file exists, can be read, and is such a file.
+bool ValeursEtrangeres(const QString &fichier) {
+  QFileInfo info(fichier);
+  if (!info.isFile()) return false;
+  if (info.size() > 65536) return true;
+  QFile f(fichier);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray &ligne : f.readAll().split('\n')) {
+    int egal = ligne.indexOf('=');
+    if (egal < 0) continue;
+    QByteArray valeur = ligne.mid(egal + 1);
+    if (valeur.contains('@') || valeur.contains('\\')) return true;
+  }
+  return false;
+}
+
 // Copies texte, terminator included, into the caller's buffer when it fits.
 bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
   if (taille <= 0 || texte.size() + 1 > taille) return false;
@@ -40,13 +61,22 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
-  QSettings reg(QSettings::IniFormat, QSettings::UserScope, kMaker, QString::fromUtf8(appli));
-  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
+  const QString fichier = QSettings(QSettings::IniFormat, QSettings::UserScope, kMaker,
+                                    QString::fromUtf8(appli)).fileName();
   // A write that cannot succeed is not tried: Qt would keep it pending in
   // memory and carry it out at a later open, even a read's.
-  QFileInfo info(reg.fileName());
+  QFileInfo info(fichier);
   if (!QDir().mkpath(info.absolutePath())) return 0;
   if (info.exists() && (!info.isFile() || !info.isWritable())) return 0;
+  // A file Qt must not parse is kept aside, whole, and a new one started,
+  // before Qt reads it for the write.
+  if (ValeursEtrangeres(fichier)) {
+    QString aside = fichier + ".corrompu";
+    QFile::remove(aside);
+    if (!QFile::rename(fichier, aside)) return 0;
+  }
+  QSettings reg(QSettings::IniFormat, QSettings::UserScope, kMaker, QString::fromUtf8(appli));
+  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
   // A file that does not parse keeps every entry Qt could read; the rest of
   // it is dropped as the new file replaces it, which leaves a readable file.
   reg.setValue(QString::fromUtf8(nom), QString::fromUtf8(texte));
@@ -63,7 +93,8 @@ int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *
   reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
   CreeSiAbsent(reg.fileName());
   QVariant v;
-  if (reg.status() == QSettings::NoError) v = reg.value(QString::fromUtf8(nom));
+  if (!ValeursEtrangeres(reg.fileName()) && reg.status() == QSettings::NoError)
+    v = reg.value(QString::fromUtf8(nom));
   if (v.typeId() == QMetaType::QString && CopieSiPlace(v.toString().toUtf8(), texte, taille))
     return 0;
   // Departs for safety: a default longer than the buffer is cut to fit

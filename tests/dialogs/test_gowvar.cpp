@@ -108,6 +108,23 @@ TEST_F(Reglages, AValueThatIsNotTextReadsAsMissing) {
   EXPECT_EQ(Lit("BSTSCR0", "0").resultat, 2);  // a number in Qt's own form
 }
 
+TEST_F(Reglages, AValueInQtsTypedFormIsNeverParsedAndTheNextWriteKeepsTheFileAside) {
+  // A string whose stored length asks for 2 GiB: parsing it would allocate that.
+  const std::string hostile =
+      "[General]\nBSTSCR0=500\nBSTSCR1=\"@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xf0)\"\n";
+  EcritFichier(FichierReglages(), hostile);
+  Lu lu = Lit("BSTSCR0", "0");
+  EXPECT_EQ(lu.resultat, 2);
+  EXPECT_EQ(lu.texte, "0");
+  EXPECT_EQ(LitFichier(FichierReglages()), hostile) << "a read changed the file";
+  GowVarEcrit(kAppli, "BSTSCR0", "777");
+  GowVarEcrit(kAppli, "SPEED", "2");
+  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "777");
+  EXPECT_EQ(Lit("SPEED", "1").texte, "2");
+  EXPECT_EQ(LitFichier(FichierReglages() + ".corrompu"), hostile) << "the old file is kept whole";
+  std::filesystem::remove(FichierReglages() + ".corrompu");
+}
+
 TEST_F(Reglages, ADefaultLongerThanTheBufferIsCutToFit) {
   Lu lu = Lit("ABSENT", "123456789", 4);
   EXPECT_EQ(lu.resultat, 2);
