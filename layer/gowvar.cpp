@@ -33,6 +33,7 @@ void CreeSiAbsent(const QString &fichier) {
 // allocate without bound. Every value of ours is plain text, so a file that
 // holds anything else, or is far larger than ours ever are, is not given to
 // Qt. True when the file exists, can be read, and is such a file.
+// (Control characters in a value count too: Qt writes them back as escapes.)
 bool ValeursEtrangeres(const QString &fichier) {
   QFileInfo info(fichier);
   if (!info.isFile()) return false;
@@ -44,6 +45,10 @@ bool ValeursEtrangeres(const QString &fichier) {
     if (egal < 0) continue;
     QByteArray valeur = ligne.mid(egal + 1);
     if (valeur.contains('@') || valeur.contains('\\')) return true;
+    // Control characters: Qt would write them back as escapes, which the
+    // next read could not tell from a hostile file's.
+    for (char c : valeur)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') return true;
   }
   return false;
 }
