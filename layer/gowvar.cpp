@@ -27,29 +27,34 @@ void CreeSiAbsent(const QString &fichier) {
   if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
 }
 
-// Departs for safety: Qt reads a value written in its typed form (starting
-// with '@', also behind escapes) back into an object of any type,
-// with sizes taken from the file, so a damaged or hostile file can make it
-// allocate without bound. Every value of ours is plain text, so a file that
-// holds anything else, or is far larger than ours ever are, is not given to
-// Qt. True when the file exists, can be read, and is such a file.
-// (Control characters in a value count too: Qt writes them back as escapes.)
+// Whether texte spells '@' at i as an escape: \x40 (with any leading
+// zeros) or the octal \100.
+bool ArobaseEchappee(const QByteArray &texte, int i) {
+  if (texte[i] != '\\' || i + 1 >= texte.size()) return false;
+  int j = i + 1;
+  bool hexa = texte[j] == 'x' || texte[j] == 'X';
+  if (hexa) j++;
+  while (j < texte.size() && texte[j] == '0') j++;
+  return texte.mid(j, hexa ? 2 : 3) == (hexa ? "40" : "100");
+}
+
+// Departs for safety: Qt reads a value written as @Variant(...) (or
+// @DateTime(...)) back into an object of any type, with sizes taken from the
+// file, so a damaged or hostile file can make it allocate without bound. Qt
+// never writes such a value for a text, and every value of ours is text, so
+// a file that holds one, also spelt with an escaped '@', or is far larger
+// than ours ever are, is not given to Qt. True when the file exists, can be
+// read, and is such a file.
 bool ValeursEtrangeres(const QString &fichier) {
   QFileInfo info(fichier);
   if (!info.isFile()) return false;
   if (info.size() > 65536) return true;
   QFile f(fichier);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray &ligne : f.readAll().split('\n')) {
-    int egal = ligne.indexOf('=');
-    if (egal < 0) continue;
-    QByteArray valeur = ligne.mid(egal + 1);
-    if (valeur.contains('@') || valeur.contains('\\')) return true;
-    // Control characters: Qt would write them back as escapes, which the
-    // next read could not tell from a hostile file's.
-    for (char c : valeur)
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') return true;
-  }
+  const QByteArray texte = f.readAll();
+  if (texte.contains("@Variant(") || texte.contains("@DateTime(")) return true;
+  for (int i = 0; i < texte.size(); i++)
+    if (ArobaseEchappee(texte, i)) return true;
   return false;
 }
 
