@@ -3,6 +3,7 @@
 // file is looked up (the settings keep the folder they found first).
 #include "reglages.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,15 @@ std::string LitFichier(const std::string &chemin) {
 
 void EcritFichier(const std::string &chemin, const std::string &octets) {
   std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
-  std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-  f << octets;
+  {
+    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+    f << octets;
+  }
+  // Qt keeps what it last read of a settings file and reads it again only
+  // when its size or time has changed; two files written within one tick of
+  // the file-system clock could share both. Each file here gets a time of
+  // its own, so the next read sees the new bytes.
+  static int n = 0;
+  std::filesystem::last_write_time(
+      chemin, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++n));
 }

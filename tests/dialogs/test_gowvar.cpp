@@ -108,44 +108,118 @@ TEST_F(Reglages, AValueThatIsNotTextReadsAsMissing) {
   EXPECT_EQ(Lit("BSTSCR0", "0").resultat, 2);  // a number in Qt's own form
 }
 
-TEST_F(Reglages, AValueInQtsTypedFormIsNeverParsedAndTheNextWriteKeepsTheFileAside) {
-  // A string whose stored length asks for 2 GiB: parsing it would allocate that.
-  const std::string hostile =
-      "[General]\nBSTSCR0=500\nBSTSCR1=\"@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xf0)\"\n";
-  EcritFichier(FichierReglages(), hostile);
-  Lu lu = Lit("BSTSCR0", "0");
-  EXPECT_EQ(lu.resultat, 2);
-  EXPECT_EQ(lu.texte, "0");
-  EXPECT_EQ(LitFichier(FichierReglages()), hostile) << "a read changed the file";
-  GowVarEcrit(kAppli, "BSTSCR0", "777");
+TEST_F(Reglages, AValueInQtsTypedFormIsNeverRebuiltAndIsKeptAsItStands) {
+  // A string whose stored length asks for 2 GiB: rebuilding it would allocate that.
+  const std::string typee = "\"@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xf0)\"";
+  EcritFichier(FichierReglages(), "[General]\nBSTSCR0=500\nBSTSCR1=" + typee + "\n");
+  EXPECT_EQ(Lit("BSTSCR1", "0").resultat, 2);
+  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "500");
   GowVarEcrit(kAppli, "SPEED", "2");
-  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "777");
+  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "500");
   EXPECT_EQ(Lit("SPEED", "1").texte, "2");
-  EXPECT_EQ(LitFichier(FichierReglages() + ".corrompu"), hostile) << "the old file is kept whole";
-  std::filesystem::remove(FichierReglages() + ".corrompu");
+  EXPECT_NE(LitFichier(FichierReglages()).find("\nBSTSCR1=" + typee + "\n"), std::string::npos)
+      << LitFichier(FichierReglages());
+}
+
+// Values edited by hand, each beside BSTSCR0=500: what the value reads as,
+// and that writing other values neither changes it nor loses BSTSCR0.
+struct CasFichier {
+  const char *ligne;
+  int32_t resultat;
+  const char *lu;
+};
+
+TEST_F(Reglages, HandEditedValuesReadAsTheirTextAndSurviveLaterWrites) {
+  const CasFichier cas[] = {
+      {"V=@Va\\Triant(\\0\\0S\\0", 2, "dft"},  // an unknown escape: not a text
+      {"V=@Variant(\\0\\0S\\0", 2, "dft"},     // Qt's typed form, even unfinished
+      {"V=\\x40Variant(x)", 2, "dft"},         // the same with its '@' escaped
+      {"V=@@Variant(x)", 0, "@Variant(x)"},   // Qt's spelling of a text starting with '@'
+      {"V=\"a, b\"", 0, "a, b"},               // quoted
+      {"V=a, b", 2, "dft"},                    // a list
+      {"V=\"a\" b", 2, "dft"},                 // text after the closing quote
+      {"V = \"  7 \" ", 0, "  7 "},            // blanks inside the quotes count
+      {"V=tab\\there\\\\", 0, "tab\there\\"},  // escapes
+      {"V=\\x0", 2, "dft"},                    // a hexadecimal escape cut short
+  };
+  for (const CasFichier &c : cas) {
+    SCOPED_TRACE(c.ligne);
+    EcritFichier(FichierReglages(), std::string("[General]\nBSTSCR0=500\n") + c.ligne + "\n");
+    Lu avant = Lit("V", "dft", 16);
+    EXPECT_EQ(avant.resultat, c.resultat);
+    EXPECT_EQ(avant.texte, c.lu);
+    GowVarEcrit(kAppli, "SPEED", "2");
+    GowVarEcrit(kAppli, "BSTSCR1", "300");
+    Lu apres = Lit("V", "dft", 16);
+    EXPECT_EQ(apres.resultat, avant.resultat);
+    EXPECT_EQ(apres.texte, avant.texte);
+    EXPECT_EQ(Lit("BSTSCR0", "0").texte, "500");
+    EXPECT_EQ(Lit("SPEED", "1").texte, "2");
+    EXPECT_EQ(Lit("BSTSCR1", "0").texte, "300");
+  }
+}
+
+TEST_F(Reglages, TextsOfAnyCharactersReadBackAsWritten) {
+  const char *const textes[] = {"@", "@@x", " lead", "trail ", "a,b", "\"q\"", "back\\slash",
+                                "line\nbreak\r", "\x01\x1f\x7f", "[x]", ";x", "=", "#"};
+  for (const char *t : textes) {
+    SCOPED_TRACE(t);
+    GowVarEcrit(kAppli, "V", t);
+    GowVarEcrit(kAppli, "SPEED", "0");
+    EXPECT_EQ(Lit("V", "dft", 32).texte, t);
+    EXPECT_EQ(Lit("SPEED", "1").texte, "0");
+  }
+}
+
+TEST_F(Reglages, OtherSectionsAndCommentsOfTheFileAreKept) {
+  EcritFichier(FichierReglages(), "; mine\n[Autre]\nBSTSCR0=9\n[General]\nBSTSCR0=500\n");
+  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "500");
+  GowVarEcrit(kAppli, "SPEED", "2");
+  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "500");
+  const std::string fichier = LitFichier(FichierReglages());
+  EXPECT_NE(fichier.find("[Autre]\nBSTSCR0=9\n"), std::string::npos) << fichier;
+  EXPECT_EQ(fichier.rfind("[General]\n", 0), 0u) << fichier;
+}
+
+// A damaged file: what BSTSCR0 reads as before any write (nullptr for the
+// default), the file kept whole beside the new one at the first write, and
+// what could be read kept in the new one.
+using namespace std::string_literals;
+
+struct CasAbime {
+  std::string contenu;
+  const char *bstscr0;
+};
+
+TEST_F(Reglages, ADamagedFileGivesWhatCanBeReadAndIsKeptAsideWhole) {
+  const CasAbime cas[] = {
+      {"\xff\xd8\x00\x01[[[\nBSTSCR0=500\n\x00\xfe garbage\n"s, "500"},
+      {"[General]\nBSTSCR0=500\nV=a\0b\n"s, "500"},
+      {"BSTSCR0=5\xff\n", nullptr},  // not UTF-8: the line is not read
+      {"[General]\nBSTSCR0=500\n; " + std::string(70000, 'x') + "\n", nullptr},  // far too large
+  };
+  for (const CasAbime &c : cas) {
+    SCOPED_TRACE(c.contenu.substr(0, 30));
+    EcritFichier(FichierReglages(), c.contenu);
+    Lu lu = Lit("BSTSCR0", "dft");
+    EXPECT_EQ(lu.resultat, c.bstscr0 ? 0 : 2);
+    EXPECT_EQ(lu.texte, c.bstscr0 ? c.bstscr0 : "dft");
+    EXPECT_EQ(LitFichier(FichierReglages()), c.contenu) << "a read changed the file";
+    GowVarEcrit(kAppli, "SPEED", "2");
+    EXPECT_EQ(LitFichier(FichierReglages() + ".corrompu"), c.contenu) << "the old file is kept whole";
+    GowVarEcrit(kAppli, "BSTSCR1", "777");
+    EXPECT_EQ(Lit("BSTSCR0", "dft").texte, c.bstscr0 ? c.bstscr0 : "dft");
+    EXPECT_EQ(Lit("SPEED", "1").texte, "2");
+    EXPECT_EQ(Lit("BSTSCR1", "0").texte, "777");
+    EXPECT_EQ(LitFichier(FichierReglages() + ".corrompu"), c.contenu) << "kept aside once only";
+    std::filesystem::remove(FichierReglages() + ".corrompu");
+  }
 }
 
 TEST_F(Reglages, ADefaultLongerThanTheBufferIsCutToFit) {
   Lu lu = Lit("ABSENT", "123456789", 4);
   EXPECT_EQ(lu.resultat, 2);
   EXPECT_EQ(lu.texte, "123");
-}
-
-TEST_F(Reglages, ACorruptFileReadsAsMissingAndTheNextWriteLeavesItReadable) {
-  const std::string corrompu = std::string("\xff\xd8\x00\x01[[[\n", 9) + "SPEED=2\n\x00\xfe garbage\n";
-  EcritFichier(FichierReglages(), corrompu);
-  Lu lu = Lit("SPEED", "1");
-  EXPECT_EQ(lu.resultat, 2);
-  EXPECT_EQ(lu.texte, "1");
-  EXPECT_EQ(LitFichier(FichierReglages()), corrompu) << "a read changed the file";
-
-  GowVarEcrit(kAppli, "BSTSCR0", "777");
-  lu = Lit("BSTSCR0", "0");
-  EXPECT_EQ(lu.resultat, 0);
-  EXPECT_EQ(lu.texte, "777");
-  GowVarEcrit(kAppli, "SPEED", "0");
-  EXPECT_EQ(Lit("SPEED", "1").texte, "0");
-  EXPECT_EQ(Lit("BSTSCR0", "0").texte, "777");  // the first write was not lost
 }
 
 TEST_F(Reglages, AFileThatCannotBeReadGivesDefaultsAndIsLeftAlone) {

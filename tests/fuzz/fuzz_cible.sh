@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds one fuzz target with clang++ and libFuzzer (with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs it for a bounded time from its corpus
-# kept here. Fails on any finding; prints the executions made.
+# kept here. Fails on any finding; prints the executions made. The seed is
+# fixed (TUILERONDO_FUZZ_SEED, default 1; 0 draws one), so a test run makes
+# the same inputs wherever it runs and a finding shows again until it is
+# mended; longer runs with other seeds are for looking further.
 # Usage: fuzz_cible.sh NAME SOURCE_DIR WORK_DIR SECONDS CORPUS -- SOURCES AND FLAGS...
 # Exits 77 (skipped) when clang++ or libFuzzer is not there.
 set -u
@@ -29,7 +32,7 @@ fi
 rm -rf "$work/$nom-corpus" "$work/$nom-crash-"*
 mkdir -p "$work/$nom-corpus"
 cp "$corpus"/* "$work/$nom-corpus/"
-"$work/$nom" -max_total_time="$secondes" -error_exitcode=1 -timeout=10 -max_len=8192 \
+"$work/$nom" -seed="${TUILERONDO_FUZZ_SEED:-1}" -max_total_time="$secondes" -error_exitcode=1 -timeout=10 -max_len=8192 \
   -artifact_prefix="$work/$nom-" -print_final_stats=1 "$work/$nom-corpus" > "$work/$nom.log" 2>&1
 rc=$?
 grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|ERROR|SUMMARY" "$work/$nom.log"

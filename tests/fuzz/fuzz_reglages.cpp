@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
   if (!f) std::abort();
   if (n && std::fwrite(octets, 1, n, f) != n) std::abort();
   std::fclose(f);
+  // Qt reads a settings file again only when its size or time has changed:
+  // each run's file gets a time of its own, so no run reads the last one's.
+  static int numero = 0;
+  std::filesystem::last_write_time(
+      fichier, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++numero));
 
   BestLit();
   if (SprMotSeg.idelai < 0 || SprMotSeg.idelai > 2) std::abort();
