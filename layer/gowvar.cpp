@@ -65,7 +65,7 @@ bool Desechappe(const QByteArray &brut, QString &texte) {
   QByteArray octets;
   const bool guillemets = brut.startsWith('"');
   bool ferme = !guillemets;
-  for (int i = guillemets ? 1 : 0; i < brut.size(); i++) {
+  for (qsizetype i = guillemets ? 1 : 0; i < brut.size(); i++) {
     const char c = brut[i];
     if (ferme && (c == '"' || c == ',')) return false;
     if (c == '"') {
@@ -164,7 +164,7 @@ bool LitIni(QIODevice &fichier, QSettings::SettingsMap &valeurs) {
       sectionPermise = section.isEmpty() || NomPermis(section);
       continue;
     }
-    const int egal = ligne.indexOf('=');
+    const qsizetype egal = ligne.indexOf('=');
     if (egal < 0 || !sectionPermise) continue;
     const QString nom = QString::fromUtf8(ligne.left(egal).trimmed());
     if (!NomPermis(nom)) continue;
