@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of the game on a private Xvfb: CPU use of the game
-# and of the X server while the game idles in the serve pause and while it
-# plays at each speed, resident memory, the time from start to the first
-# drawn frame, and the engine's pass period at Normal while the window
-# repaints. Usage: scripts/mesure.sh [BUILD_DIR]   (default: build)
+# and of the X server while the game idles in the serve pause, while it is
+# paused and while it plays at each speed, resident memory, the time from
+# start to the first drawn frame, and the engine's pass period at Normal
+# while the window repaints. Usage: scripts/mesure.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -16,18 +16,19 @@ tmp=$(mktemp -d /tmp/tuilerondo-mesure-XXXXXX)
 ecran=:$((200 + $$ % 50))
 Xvfb "$ecran" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $xpid 2>/dev/null; kill $gpid 2>/dev/null; sleep 0.2; rm -rf "$tmp"' EXIT
+trap 'kill $xpid $gpid 2>/dev/null || true; sleep 0.2; rm -rf "$tmp"' EXIT
 gpid=
 export DISPLAY=$ecran
 for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-hz=$(getconf CLK_TCK)
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, in clock ticks
+# CPU time of a process in nanoseconds: the sum over its threads of the
+# scheduler's own count, far finer than the clock ticks of /proc/PID/stat.
+cpuns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t }'; }
 # CPU use of a process over SECONDS, in percent of one core.
 cpu() {
   local pid=$1 s=$2 a b
-  a=$(ticks "$pid"); sleep "$s"; b=$(ticks "$pid")
-  awk -v d=$((b - a)) -v s="$s" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * d / hz / s }'
+  a=$(cpuns "$pid"); sleep "$s"; b=$(cpuns "$pid")
+  awk -v d=$((b - a)) -v s="$s" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }'
 }
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 focalise() {  # focalise NAME: the visible window of that name gets the keys
@@ -73,10 +74,13 @@ for vitesse in 0 1 2; do
   lance $vitesse
   focalise '^About'; xdotool key Return    # the About dialog of every start
   sleep 1
-  echo "serve pause: game $(cpu "$gpid" 5)% of a core, X server $(cpu "$xpid" 5)%, resident $(rss "$gpid") KiB"
+  echo "serve pause: game $(cpu "$gpid" 10)% of a core, X server $(cpu "$xpid" 5)%, resident $(rss "$gpid") KiB"
   focalise '^Tuilerondo$'
   xdotool key Left                          # serve; the ball stays in play for about 3 s
   sleep 0.2
+  xdotool key p; sleep 0.5                  # the player's pause; the left arrow plays on
+  echo "paused: game $(cpu "$gpid" 10)% of a core, X server $(cpu "$xpid" 5)%"
+  xdotool key Left; sleep 0.2
   jeu=$(cpu "$gpid" 2.5) ; echo "play: game ${jeu}% of a core"
   xdotool key Left; sleep 4; xdotool key Left; sleep 0.2
   echo "play: X server $(cpu "$xpid" 2.5)% of a core, resident $(rss "$gpid") KiB"
