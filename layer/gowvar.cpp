@@ -2,8 +2,8 @@
 // user in an INI file, $XDG_CONFIG_HOME/Quintavell/<application>.ini, through
 // QSettings with an INI reader and writer of our own that know only text
 // values. Each call opens the file, does one read or one write and closes it;
-// nothing is cached here. Qt writes the file through a temporary and a rename, so a crash during
-// a write leaves either the old file or the new one.
+// nothing is cached here. Qt writes the file through a temporary and a
+// rename, so a crash during a write leaves either the old file or the new one.
 #include "layer/gowvar.h"
 
 #include <QDir>
@@ -115,8 +115,8 @@ QVariant ValeurLue(const QByteArray &brut) {
 // The inverse of ValeurLue for a text: quoted when blanks at its ends or a
 // comma would change how it reads, control characters escaped.
 QByteArray Echappe(const QString &texte) {
-  const QByteArray octets = (texte.startsWith(u'@') ? QStringLiteral("@") : QString()).toUtf8() +
-                            texte.toUtf8();
+  QByteArray octets = texte.toUtf8();
+  if (octets.startsWith('@')) octets.prepend('@');
   QByteArray ecrit;
   for (char c : octets) {
     const auto u = static_cast<unsigned char>(c);
