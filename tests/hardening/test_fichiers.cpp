@@ -12,8 +12,8 @@
 #include <string>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
+#include "support/lanceur.h"
 #include "support/monde.h"
 
 namespace {
@@ -49,15 +49,7 @@ class Fichiers : public ::testing::Test {
   // Starts the program, lets it run its start-up, ends it as a player would
   // when it is still there (an alert may be up), and returns how it ended.
   void Lance() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/nulle-part"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(racine + "/bin"));
-    p.start(QString::fromStdString(exe), {});
-    ASSERT_TRUE(p.waitForStarted(5000));
-    p.waitForFinished(1500);
+    ASSERT_TRUE(LanceHorsEcran(p, exe, racine, racine + "/bin"));
     encore_la = p.state() == QProcess::Running;
     if (encore_la) {
       p.terminate();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
+#include "support/lanceur.h"
 #include "support/monde.h"
 
 namespace {
@@ -31,17 +31,7 @@ class Programme : public ::testing::Test {
     fs::create_directories(racine + "/jeu");
   }
   // Starts the program and waits until it runs its loop (or has ended).
-  void Lance(const std::string &exe) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/nulle-part"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(racine + "/jeu"));
-    p.start(QString::fromStdString(exe), {});
-    ASSERT_TRUE(p.waitForStarted(5000));
-    p.waitForFinished(1500);  // start-up done, or the program has already ended
-  }
+  void Lance(const std::string &exe) { ASSERT_TRUE(LanceHorsEcran(p, exe, racine, racine + "/jeu")); }
   std::string Ini() {
     std::ifstream in(racine + "/config/Quintavell/TUILROND.ini");
     std::stringstream s;
