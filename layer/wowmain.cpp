@@ -3,6 +3,7 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/wowargs.h"
 #include "layer/wow.h"
 #include "layer/wowslots.h"
 
@@ -12,6 +13,7 @@
 // it draws on go.
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
+  if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource
   GowSystemeInit();

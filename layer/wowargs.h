@@ -1,0 +1,21 @@
+// The program's command line, read once by main before the window layer
+// starts. Layer-private: the game never reads argv; what it needs of the
+// command line reaches it through a layer call.
+#pragma once
+#include <string>
+
+struct WowArgs {
+  int zoom = 0;             // --zoom N, 1 to 4; 0 when not given
+  bool pleinEcran = false;  // --fullscreen
+  std::string niveaux;      // --levels FILE; empty when not given
+  bool muet = false;        // --mute
+  std::string rejoue;       // --replay FILE; empty when not given
+  std::string verifie;      // --verify FILE; empty when not given
+};
+
+extern WowArgs Wow_Args;
+
+// Called by main right after the application object exists: fills Wow_Args.
+// Returns -1 to go on, or the exit status when the program must end at once
+// (help, version, a usage error).
+int Wow_ArgsLit(int argc, char **argv);
