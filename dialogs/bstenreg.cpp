@@ -52,39 +52,143 @@ static void NomsEntree(int i) {
   clevel[6] = static_cast<char>('0' + i);
 }
 
-// Called by the application start hook, before the main window exists: reads
-// the table and the speed; a missing value reads as its default.
-void BestLit() {
+namespace {
+
+// A table of three entries, best first, as SprMotSeg holds it.
+struct Table {
+  int32_t scr[3];
+  int32_t lvl[3];
+};
+
+// The table as this program last read it from the settings or wrote it
+// there; connue is false before the first read. What the table in memory
+// holds beyond it are the games this program has entered since.
+Table stockee;
+bool connue = false;
+
+// The seven values, read and written together. A stored number is read
+// whole up to 63 characters, so any number the game could have written, and
+// far longer ones, read as their value (held at the limit).
+enum { NB_VALEURS = 7, TAILLE_TEXTE = 64 };
+char textes[NB_VALEURS][TAILLE_TEXTE];
+char noms[NB_VALEURS][8];
+SGOWVAR valeurs[NB_VALEURS];
+
+// The table merged by BestFusion, put in memory once it is written.
+Table fusionnee;
+
+// Called by BestLit and BestEcrit: the batch of the six table values (score
+// then level for each entry) and the speed last, with their defaults.
+void PrepareLot() {
   std::strcpy(cscore, "BSTSCR0");
   std::strcpy(clevel, "BSTLVL0");
   for (int i = 0; i < 3; i++) {
     NomsEntree(i);
-    GowVarLit(SprMotSeg.applnom, cscore, "0", chiffre, sizeof chiffre);
-    SprMotSeg.bstscr[i] = Valeur(chiffre);
-    GowVarLit(SprMotSeg.applnom, clevel, "0", chiffre, sizeof chiffre);
-    SprMotSeg.bstlvl[i] = Valeur(chiffre);
+    std::strcpy(noms[2 * i], cscore);
+    std::strcpy(noms[2 * i + 1], clevel);
+    valeurs[2 * i] = {noms[2 * i], "0", textes[2 * i], TAILLE_TEXTE};
+    valeurs[2 * i + 1] = {noms[2 * i + 1], "0", textes[2 * i + 1], TAILLE_TEXTE};
   }
-  GowVarLit(SprMotSeg.applnom, kVitesse, "1", chiffre, sizeof chiffre);
-  int32_t vitesse = Valeur(chiffre);
+  std::strcpy(noms[6], kVitesse);
+  valeurs[6] = {noms[6], "1", textes[6], TAILLE_TEXTE};
+}
+
+// A stored score or level. Departs for safety: a negative one, which no game
+// gives, reads as 0.
+int32_t Positif(const char *texte) {
+  int32_t v = Valeur(texte);
+  return v < 0 ? 0 : v;
+}
+
+// The table as the batch's texts hold it.
+Table TableDesTextes() {
+  Table t;
+  for (int i = 0; i < 3; i++) {
+    t.scr[i] = Positif(textes[2 * i]);
+    t.lvl[i] = Positif(textes[2 * i + 1]);
+  }
+  return t;
+}
+
+// Enters one game into a table by BestMaj's rule: the first entry that the
+// score equals or beats takes it, the entries below move down.
+void Entre(Table &t, int32_t score, int32_t level) {
+  int i = 0;
+  while (i < 3 && score < t.scr[i]) i++;
+  if (i == 3) return;
+  for (int j = 2; j > i; j--) {
+    t.scr[j] = t.scr[j - 1];
+    t.lvl[j] = t.lvl[j - 1];
+  }
+  t.scr[i] = score;
+  t.lvl[i] = level;
+}
+
+// Called by GowVarEcritLot with the table stored at this moment: another
+// copy of the game may have written it since this one read it. The games
+// this program entered since its last read or write (the entries of the
+// table in memory that the table it last stored does not hold) go into the
+// stored table, the lowest first so that ties keep the order they were
+// played in; every other entry of the stored table is kept. A game already
+// stored is therefore never entered twice.
+void BestFusion(SGOWVAR *, int32_t) {
+  Table t = TableDesTextes();
+  Table memoire;
+  for (int i = 0; i < 3; i++) {
+    memoire.scr[i] = SprMotSeg.bstscr[i].load();
+    memoire.lvl[i] = SprMotSeg.bstlvl[i].load();
+  }
+  bool deja[3] = {false, false, false};  // entries of stockee matched once each
+  for (int i = 2; i >= 0; i--) {
+    bool stocke = false;
+    for (int j = 0; connue && j < 3 && !stocke; j++) {
+      if (deja[j] || stockee.scr[j] != memoire.scr[i] || stockee.lvl[j] != memoire.lvl[i]) continue;
+      deja[j] = stocke = true;
+    }
+    if (!stocke) Entre(t, memoire.scr[i], memoire.lvl[i]);
+  }
+  fusionnee = t;
+  for (int i = 0; i < 3; i++) {
+    std::snprintf(textes[2 * i], TAILLE_TEXTE, "%d", t.scr[i]);
+    std::snprintf(textes[2 * i + 1], TAILLE_TEXTE, "%d", t.lvl[i]);
+  }
+  std::snprintf(textes[6], TAILLE_TEXTE, "%d", SprMotSeg.idelai.load());
+}
+
+// The table t in memory and noted as the one stored.
+void PoseStockee(const Table &t) {
+  for (int i = 0; i < 3; i++) {
+    SprMotSeg.bstscr[i] = t.scr[i];
+    SprMotSeg.bstlvl[i] = t.lvl[i];
+  }
+  stockee = t;
+  connue = true;
+}
+
+}  // namespace
+
+// Called by the application start hook, before the main window exists: reads
+// the table and the speed, all in one read; a missing value reads as its
+// default.
+void BestLit() {
+  PrepareLot();
+  GowVarLitLot(SprMotSeg.applnom, valeurs, NB_VALEURS);
+  PoseStockee(TableDesTextes());
+  int32_t vitesse = Valeur(textes[6]);
   // Departs for safety: the speed indexes a table of three waits, so a
   // stored value outside 0 to 2 reads as 1, Normal.
   SprMotSeg.idelai = (vitesse >= 0 && vitesse <= 2) ? vitesse : 1;
 }
 
-// Called by the application end hook, after the message loop: stores the
-// table, score then level for each entry, and the speed last.
+// Called by the application end hook, after the message loop, and by the
+// engine task right after BestMaj at each game over: stores the table and the speed in
+// one write. Departs for safety: the stored table is read again under the
+// settings' lock and this program's new games are entered into it, so that
+// another copy of the game running at the same time loses nothing it stored.
 void BestEcrit() {
-  std::strcpy(cscore, "BSTSCR0");
-  std::strcpy(clevel, "BSTLVL0");
-  for (int i = 0; i < 3; i++) {
-    NomsEntree(i);
-    std::snprintf(chiffre, sizeof chiffre, "%d", SprMotSeg.bstscr[i].load());
-    GowVarEcrit(SprMotSeg.applnom, cscore, chiffre);
-    std::snprintf(chiffre, sizeof chiffre, "%d", SprMotSeg.bstlvl[i].load());
-    GowVarEcrit(SprMotSeg.applnom, clevel, chiffre);
-  }
-  std::snprintf(chiffre, sizeof chiffre, "%d", SprMotSeg.idelai.load());
-  GowVarEcrit(SprMotSeg.applnom, kVitesse, chiffre);
+  PrepareLot();
+  if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0)
+    PoseStockee(fusionnee);
 }
 
 // Called by the engine task at game over: the first entry that the score

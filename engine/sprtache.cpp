@@ -116,6 +116,9 @@ void SprPasse() {
       JeuFinDePartie();
       if (majscr) {
         BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);
+        // Departs for safety: the table is stored as soon as the game is
+        // entered, so a finished game is kept however the program ends.
+        BestEcrit();
         majscr = 0;
       }
       break;

@@ -51,13 +51,33 @@ void MontreSprite(int32_t idbmpref) {
   GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, s.id, s.posx, s.posy, 1);
 }
 
+// Bricks of the grid: every cell that is neither empty nor wall is one,
+// whatever it holds.
+int32_t BriquesDeLaGrille() {
+  return MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
+}
+
 // Called by JeuDebutDeTableau: fills the grid with the level of the counter.
 // Past the file's last level the count goes on with the first. A file that
 // announces no level is refused when it is opened; should one get here all
 // the same, the grid keeps what it holds, as when the file cannot be read.
-void LitNiveau() {
-  if (fd == nullptr || fd->ntableau <= 0) return;  // departs for safety: no % 0
-  KbLitDec(fd, MBPACDEC1.buffer, SprMotSeg.itableau % fd->ntableau);
+// Departs for safety: the header is read again first, since the file may
+// have been replaced during play, and a level with nothing to break (a
+// record missing from the file reads as an empty level) is passed over for
+// the next, as if it had been cleared, so that no level holds the player for
+// good. False, the grid emptied, when the file has gone or none of its
+// levels has anything to break.
+bool LitNiveau() {
+  if (fd == nullptr || fd->ntableau <= 0) return true;  // departs for safety: no % 0
+  if (KbRelitEntete(fd) == 0) {
+    for (int32_t essai = 0; essai < fd->ntableau; essai++) {
+      if (KbLitDec(fd, MBPACDEC1.buffer, SprMotSeg.itableau % fd->ntableau) != 0) break;
+      if (BriquesDeLaGrille() > 0) return true;
+      SprMotSeg.itableau = SprMotSeg.itableau + 1;
+    }
+  }
+  for (int32_t i = 0; i < MBPACDEC1.tx * MBPACDEC1.ty; i++) MBPACDEC1.buffer[i] = '.';
+  return false;
 }
 
 }  // namespace
@@ -76,9 +96,10 @@ int JeuDebutDePartie() { return 0; }
 // window to show it.
 int JeuDebutDeTableau() {
   SupprimeAutre();
-  LitNiveau();
-  // Every cell that is neither empty nor wall is one brick, whatever it holds.
-  NBBRIQUE = MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
+  // No level left to play: the main window ends the game as it does when
+  // the file is missing at start-up.
+  if (!LitNiveau()) WowMsgPosteSansParam(DHHFEN, MSG_PLUS_DE_NIVEAU);
+  NBBRIQUE = BriquesDeLaGrille();
   EffaceEcranJeu();
   ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
   ScoreDessinMemoireInit();

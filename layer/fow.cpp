@@ -77,11 +77,19 @@ bool EcritTout(int h, const char *src, uint64_t n) {
 // or writes a file while it is being created. -1 if not a usable file.
 int OuvreChemin(const std::string &chemin, int mode) {
   int drapeaux = mode == 1 ? (O_WRONLY | O_CREAT) : mode == 2 ? O_RDONLY : O_RDWR;
-  int h = SysOpen(chemin.c_str(), drapeaux);
+  // Departs for safety: opened without blocking, so a FIFO or a device at
+  // the name never holds the program, and anything but a regular file is
+  // refused as a missing one is; then the file reads as any other.
+  int h = SysOpen(chemin.c_str(), drapeaux | O_NONBLOCK);
   if (h < 0) return -1;
   struct stat st;
   appels++;
-  if (::fstat(h, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SysClose(h);
+    return -1;
+  }
+  appels++;
+  if (::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK) != 0) {
     SysClose(h);
     return -1;
   }

@@ -1,34 +1,38 @@
 // Stored settings: named text values of one application, kept for the current
-// user in an INI file, $XDG_CONFIG_HOME/Quintavell/<application>.ini, through
-// QSettings with an INI reader and writer of our own that know only text
-// values. Each call opens the file, does one read or one write and closes it;
-// nothing is cached here. Qt writes the file through a temporary and a
-// rename, so a crash during a write leaves either the old file or the new one.
+// user in an INI file, $XDG_CONFIG_HOME/Quintavell/<application>.ini, with an
+// INI reader and writer of our own that know only text values. Each call
+// opens the file, does one read or one write and closes it; nothing is cached
+// here. A write takes the application's lock (a file beside the settings,
+// locked with flock), reads the file again, changes its values and puts a
+// whole new file in place with a rename, so a crash during a write leaves
+// either the old file or the new one, and two programs writing at once never
+// lose each other's values.
 #include "layer/gowvar.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringDecoder>
+#include <QThread>
 #include <QVariant>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 const char *const kMaker = "Quintavell";  // the maker's level of the naming
-
-// Called by GowVarLit: a first read leaves the application's (empty) file
-// behind, as opening its key would. An existing file is never touched.
-void CreeSiAbsent(const QString &fichier) {
-  QFileInfo info(fichier);
-  if (info.exists()) return;
-  QDir().mkpath(info.absolutePath());
-  QFile f(fichier);
-  if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
-}
 
 constexpr qint64 kTailleMax = 65536;  // far above any file of ours
 
@@ -197,24 +201,6 @@ bool EcritIni(QIODevice &fichier, const QSettings::SettingsMap &valeurs) {
   return fichier.write(texte) == texte.size();
 }
 
-// The INI form read and written by the two functions above, registered once.
-QSettings::Format FormatIni() {
-  static const QSettings::Format format =
-      QSettings::registerFormat(QStringLiteral("ini"), LitIni, EcritIni, Qt::CaseSensitive);
-  return format;
-}
-
-// True when the file exists, can be read, and is not text or is too large to
-// be ours: a write keeps a copy of it aside before replacing it.
-bool FichierIllisible(const QString &nom) {
-  QFileInfo info(nom);
-  if (!info.isFile()) return false;
-  if (info.size() > kTailleMax) return true;
-  QFile f(nom);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return !Lisible(f.read(kTailleMax + 1));
-}
-
 // Copies texte, terminator included, into the caller's buffer when it fits.
 bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
   if (taille <= 0 || texte.size() + 1 > taille) return false;
@@ -223,30 +209,186 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
   return true;
 }
 
+// Where the settings of appli live: the per-user configuration folder, the
+// maker's folder, the application's INI file.
+QString Chemin(const char *appli) {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+         QLatin1String(kMaker) + u'/' + QString::fromUtf8(appli) + QStringLiteral(".ini");
+}
+
+// How a settings file was found by Lecture.
+enum Etat {
+  ABSENT,     // no file: no values
+  LU,         // read and parsed
+  ILLISIBLE,  // there, but not a regular file, or not readable: no values
+  DEMESURE,   // a regular file too large to be ours: no values
+};
+
+// Reads the settings file whole into valeurs. Opened without blocking, so a
+// FIFO or a device standing at the name never holds the program; anything
+// but a regular file is refused, as a file that cannot be read is. Set
+// damaged when the bytes are not all text (a write then keeps a copy aside).
+Etat Lecture(const QString &chemin, QSettings::SettingsMap &valeurs, bool *abime = nullptr) {
+  if (abime) *abime = false;
+  const QByteArray nom = QFile::encodeName(chemin);
+  int h = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (h < 0) return errno == ENOENT || errno == ENOTDIR ? ABSENT : ILLISIBLE;
+  struct stat st;
+  if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(h);
+    return ILLISIBLE;
+  }
+  if (st.st_size > kTailleMax) {
+    ::close(h);
+    return DEMESURE;
+  }
+  ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
+  QByteArray octets;
+  char tampon[4096];
+  for (;;) {
+    ssize_t r = ::read(h, tampon, sizeof tampon);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(h);
+      return ILLISIBLE;
+    }
+    if (r == 0) break;
+    octets.append(tampon, r);
+    if (octets.size() > kTailleMax) {  // grew while we read it
+      ::close(h);
+      return DEMESURE;
+    }
+  }
+  ::close(h);
+  if (abime) *abime = !Lisible(octets);
+  QBuffer b(&octets);
+  b.open(QIODevice::ReadOnly);
+  LitIni(b, valeurs);
+  return LU;
+}
+
+// The application's lock, held for the whole of a write: an exclusive flock
+// on a file beside the settings. A program that holds it for longer than
+// any write takes (stopped, say) is not waited for without end: after a few
+// seconds the write goes ahead, as it would with no lock at all.
+class Verrou {
+ public:
+  explicit Verrou(const QString &chemin) {
+    const QByteArray nom = QFile::encodeName(chemin + QStringLiteral(".verrou"));
+    h_ = ::open(nom.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (h_ < 0) return;
+    struct stat st;
+    if (::fstat(h_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(h_);
+      h_ = -1;
+      return;
+    }
+    for (int essai = 0; essai < kEssais; essai++) {
+      if (::flock(h_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      QThread::msleep(kPauseMs);
+    }
+  }
+  ~Verrou() {
+    if (h_ >= 0) ::close(h_);  // closing releases the lock
+  }
+  Verrou(const Verrou &) = delete;
+  Verrou &operator=(const Verrou &) = delete;
+
+ private:
+  static constexpr int kEssais = 500;    // 5 seconds in all
+  static constexpr int kPauseMs = 10;
+  int h_ = -1;
+};
+
+// The layer's own values that go into every write, by name.
+struct ValeurDuLot {
+  char nom[32];
+  char texte[64];
+};
+constexpr int kNbDuLot = 8;
+ValeurDuLot du_lot[kNbDuLot];
+int nb_du_lot = 0;
+std::mutex mutex_du_lot;  // registered from the window thread, written from any
+
+// Reads the values of the batch from valeurs, each as GowVarLit would: the
+// stored text when it is text and fits, else the default. The number of
+// values read.
+int32_t LitLot(const QSettings::SettingsMap &valeurs, SGOWVAR *lot, int32_t n) {
+  int32_t lus = 0;
+  for (int32_t i = 0; i < n; i++) {
+    SGOWVAR &v = lot[i];
+    const QVariant t = valeurs.value(QString::fromUtf8(v.nom));
+    if (t.typeId() == QMetaType::QString && CopieSiPlace(t.toString().toUtf8(), v.texte, v.taille)) {
+      lus++;
+      continue;
+    }
+    // Departs for safety: a default longer than the buffer is cut to fit
+    // rather than written past its end.
+    if (v.taille > 0) {
+      size_t l = std::strlen(v.defaut);
+      if (l > static_cast<size_t>(v.taille) - 1) l = static_cast<size_t>(v.taille) - 1;
+      std::memcpy(v.texte, v.defaut, l);
+      v.texte[l] = 0;
+    }
+  }
+  return lus;
+}
+
+// Called by GowVarEcrit and GowVarEcritLot: under the lock, the file read
+// again, the batch's stored texts handed to fusion (when given), and every
+// value of the batch, with the layer's own values, put in one new file.
+// 0 when the new file is in place, 1 when nothing was written.
+int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusion) {
+  const QString fichier = Chemin(appli);
+  QFileInfo info(fichier);
+  if (!QDir().mkpath(info.absolutePath())) return 1;
+  // Nothing is written where it cannot be, nor over what is not a file.
+  if (info.exists() && (!info.isFile() || !info.isWritable())) return 1;
+  Verrou verrou(fichier);
+  QSettings::SettingsMap valeurs;
+  bool abime = false;
+  Etat etat = Lecture(fichier, valeurs, &abime);
+  if (etat == ILLISIBLE) return 1;
+  // A damaged file is kept aside, whole; the new file keeps what could be
+  // read of it, or starts afresh when it is too large to be read at all.
+  if (abime || etat == DEMESURE) {
+    const QString aside = fichier + ".corrompu";
+    QFile::remove(aside);
+    if (!QFile::copy(fichier, aside)) return 1;
+  }
+  if (fusion) {
+    LitLot(valeurs, lot, n);
+    fusion(lot, n);
+  }
+  {
+    std::lock_guard<std::mutex> garde(mutex_du_lot);
+    for (int i = 0; i < nb_du_lot; i++)
+      valeurs.insert(QString::fromUtf8(du_lot[i].nom), QString::fromUtf8(du_lot[i].texte));
+  }
+  for (int32_t i = 0; i < n; i++)
+    valeurs.insert(QString::fromUtf8(lot[i].nom), QString::fromUtf8(lot[i].texte));
+  QByteArray texte;
+  QBuffer b(&texte);
+  b.open(QIODevice::WriteOnly);
+  EcritIni(b, valeurs);
+  QSaveFile f(fichier);
+  if (!f.open(QIODevice::WriteOnly)) return 1;
+  if (f.write(texte) != texte.size()) {
+    f.cancelWriting();
+    return 1;
+  }
+  return f.commit() ? 0 : 1;
+}
+
 }  // namespace
 
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
-  const QString fichier =
-      QSettings(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli)).fileName();
-  // A write that cannot succeed is not tried: Qt would keep it pending in
-  // memory and carry it out at a later open, even a read's.
-  QFileInfo info(fichier);
-  if (!QDir().mkpath(info.absolutePath())) return 0;
-  if (info.exists() && (!info.isFile() || !info.isWritable())) return 0;
-  // A damaged file is kept aside, whole; the new file keeps what could be
-  // read of it, or starts afresh when it is too large to be read at all.
-  if (FichierIllisible(fichier)) {
-    const QString aside = fichier + ".corrompu";
-    QFile::remove(aside);
-    if (!QFile::copy(fichier, aside)) return 0;
-    if (info.size() > kTailleMax && !QFile::remove(fichier)) return 0;
-  }
-  QSettings reg(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli));
-  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
-  reg.setValue(QString::fromUtf8(nom), QString::fromUtf8(texte));
-  reg.sync();
+  // Without a merge the batch only reads its record's text, never writes it.
+  SGOWVAR v = {nom, "", const_cast<char *>(texte), 0};
+  EcritLot(appli, &v, 1, nullptr);
   return 0;
 }
 
@@ -255,20 +397,47 @@ int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
 // fit, or sits in a file that cannot be read or parsed gives defaut and 2.
 int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
                   int32_t taille) {
-  QSettings reg(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli));
-  reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
-  CreeSiAbsent(reg.fileName());
-  QVariant v;
-  if (reg.status() == QSettings::NoError) v = reg.value(QString::fromUtf8(nom));
-  if (v.typeId() == QMetaType::QString && CopieSiPlace(v.toString().toUtf8(), texte, taille))
-    return 0;
-  // Departs for safety: a default longer than the buffer is cut to fit
-  // rather than written past its end.
-  if (taille > 0) {
-    size_t n = std::strlen(defaut);
-    if (n > static_cast<size_t>(taille) - 1) n = static_cast<size_t>(taille) - 1;
-    std::memcpy(texte, defaut, n);
-    texte[n] = 0;
+  SGOWVAR v = {nom, defaut, texte, taille};
+  return GowVarLitLot(appli, &v, 1) == 1 ? 0 : 2;
+}
+
+// Reads the n values of a batch in one read of the file, so that values
+// written together are read together. The number read; the others hold
+// their defaults.
+int32_t GowVarLitLot(const char *appli, SGOWVAR *valeurs, int32_t n) {
+  const QString fichier = Chemin(appli);
+  // A first read leaves the application's (empty) file behind, as opening
+  // its key would. What stands at the name, whatever it is, is never touched.
+  QFileInfo info(fichier);
+  if (!info.exists() && !info.isSymLink()) {
+    QDir().mkpath(info.absolutePath());
+    QFile f(fichier);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
   }
-  return 2;
+  QSettings::SettingsMap lues;
+  Lecture(fichier, lues);
+  return LitLot(lues, valeurs, n);
+}
+
+// Writes the n values of a batch, with the layer's own values, in one
+// replacement of the file, under the application's lock.
+int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FUSION fusion) {
+  return EcritLot(appli, valeurs, n, fusion);
+}
+
+// Called by the layer's own modules: the value goes into every later write
+// of the settings; a null texte takes it out again.
+void GowVar_AjouteAuLot(const char *nom, const char *texte) {
+  std::lock_guard<std::mutex> garde(mutex_du_lot);
+  int i = 0;
+  while (i < nb_du_lot && std::strcmp(du_lot[i].nom, nom) != 0) i++;
+  if (!texte) {
+    if (i < nb_du_lot) du_lot[i] = du_lot[--nb_du_lot];
+    return;
+  }
+  if (i == nb_du_lot) {
+    if (nb_du_lot == kNbDuLot || std::strlen(nom) >= sizeof du_lot[i].nom) return;
+    std::strcpy(du_lot[nb_du_lot++].nom, nom);
+  }
+  std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);
 }

@@ -240,7 +240,7 @@ QWidget *ClientCree(QMainWindow *fen) {
   return client;
 }
 
-// Self-pipe of SIGINT and SIGTERM: the handler only writes one byte.
+// Self-pipe of SIGINT, SIGTERM and SIGHUP: the handler only writes one byte.
 int signal_tube[2] = {-1, -1};
 
 void SignalRecu(int) {
@@ -496,7 +496,9 @@ int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
 }
 
 // Called by main once the application exists: SIGINT and SIGTERM become the
-// windows' close requests, handled on the window thread.
+// windows' close requests, handled on the window thread. So does SIGHUP, sent
+// when the terminal the game was started from closes: the game ends as
+// asked, with its settings stored, instead of being killed.
 void Wow_SignauxInstalle() {
   if (signal_tube[0] != -1) return;
   if (pipe2(signal_tube, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -508,6 +510,10 @@ void Wow_SignauxInstalle() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // Started under nohup, the program keeps SIGHUP ignored, as it was asked.
+  struct sigaction avant = {};
+  if (sigaction(SIGHUP, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN)
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 // The message loop: runs until a quit is asked, and returns its code. A

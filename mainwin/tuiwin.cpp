@@ -46,6 +46,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_PEINT,            0,                  Paint},                 // repaint
     {WOW_FERME,            0,                  Quitter},               // close box
     {WOW_DETRUIT,          0,                  FenetreDetruit},        // window destroyed
+    {MSG_PLUS_DE_NIVEAU,   0,                  PlusDeNiveau},          // level file gone
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
 
@@ -104,6 +105,16 @@ int32_t User(HFEN hfen) {
   m.dessine = 1;
   SprLanceTache(hfen);
   MenApropos(hfen);
+  return 0;
+}
+
+// MSG_PLUS_DE_NIVEAU, posted by the engine at a level start: the level file
+// has gone, or none of its levels has anything to break. The game ends as
+// it does when the file is missing at start-up: the alert, then the end with
+// a failure status (the best scores are stored as at any end).
+int32_t PlusDeNiveau(HFEN hfen) {
+  WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>(FICHIER_NIVEAUX), 0, 'E');
+  WowMsgPosteMessageQuitCode(hfen, 1);
   return 0;
 }
 

@@ -8,7 +8,10 @@
 extern uint32_t DHHFEN;    // the main window's slot
 extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
 
-enum { NB_FENPRIN = 16 };
+enum { NB_FENPRIN = 17 };
+// Posted by the engine at a level start when the level file has gone or
+// holds no level with anything to break.
+enum : int32_t { MSG_PLUS_DE_NIVEAU = WOW_USER + 1 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -36,3 +39,4 @@ int32_t MenApropos(HFEN hfen);
 int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
+int32_t PlusDeNiveau(HFEN hfen);

@@ -80,6 +80,23 @@ SKBFICDECORS *KbLitInitDec(const char *nom) {
   return dec;
 }
 
+// Reads the header again, at every level start: the file may have been
+// replaced (by the level tool, say) since it was opened. Returns 0 with the
+// level count of the file as it stands now, 1 when the file cannot be
+// opened or is no longer a level file (the count is then left as it was).
+int32_t KbRelitEntete(SKBFICDECORS *dec) {
+  if (!dec) return 1;
+  int fic;
+  if (FowOuvre(&fic, dec->nom, 2) != 0) return 1;
+  unsigned char entete[ENTETE];
+  unsigned long lu = FowPrendBuffer(fic, entete, ENTETE);
+  FowFerme(fic);
+  if (lu < ENTETE || Lit16(entete + 30) < 1) return 1;  // cut short, or no level
+  std::memcpy(dec->symbole, entete + 20, sizeof dec->symbole);
+  dec->ntableau = Lit16(entete + 30);
+  return 0;
+}
+
 // Reads level ntab into the 456 cells at pt; called at every level start.
 // Returns 1, leaving pt as it was, when the file cannot be opened.
 int32_t KbLitDec(SKBFICDECORS *dec, char *pt, int32_t ntab) {

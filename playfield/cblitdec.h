@@ -16,6 +16,7 @@ extern SKBFICDECORS *fd;  // the game's level file, set at start-up
 
 SKBFICDECORS *KbLitInitDec(const char *nom);
 int32_t KbLitDec(SKBFICDECORS *dec, char *pt, int32_t ntab);
+int32_t KbRelitEntete(SKBFICDECORS *dec);
 int32_t KbFreeDec(SKBFICDECORS *dec);
 
 int32_t KbIdBmpFromChar(const SKBCHARIDBMP *pt, signed char car);

@@ -117,15 +117,23 @@ struct CasTexte {
 
 TEST_F(Stockage, StoredTextsReadAsTheirLeadingNumber) {
   const CasTexte cas[] = {
-      {"1234", 1234},        {"  77", 77},  {"+12", 12}, {"-5", -5},
+      {"1234", 1234},        {"  77", 77},  {"+12", 12},
       {"12abc", 12},         {"abc", 0},    {"", 0},     {"99999999999", 2147483647},
-      {"-9999999999", -2147483647 - 1}, {"-999999999999", 0},  // twelve characters do not fit: the default
+      // Numbers of 13 digits and more are held at the limit, as shorter
+      // ones are; leading zeros do not count.
+      {"9999999999999", 2147483647},
+      {"123456789012345678901234567890123456789012345678901234567890123", 2147483647},
+      {"000000000000000000000000000000000000000000000000000000000000042", 42},
+      // No game scores below 0: a negative stored value reads as 0.
+      {"-5", 0}, {"-9999999999", 0}, {"-999999999999", 0},
   };
   for (const CasTexte &c : cas) {
     SCOPED_TRACE(c.stocke);
     GowVarEcrit("TUILROND", "BSTSCR1", c.stocke);
+    GowVarEcrit("TUILROND", "BSTLVL2", c.stocke);
     BestLit();
     EXPECT_EQ(SprMotSeg.bstscr[1], c.valeur);
+    EXPECT_EQ(SprMotSeg.bstlvl[2], c.valeur);
   }
 }
 

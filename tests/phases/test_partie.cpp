@@ -136,15 +136,16 @@ TEST_F(Partie, AWholeGame) {
 
 // A level of walls and empty cells only has no brick to count, and nothing
 // ends it: play goes on (or the lives run out) but the level never clears.
-TEST_F(Partie, ALevelWithoutBricksNeverEndsByItself) {
+// A file whose only level has nothing to break cannot hold the player for
+// good: its level start empties the field and the game is ended, as for a
+// missing file (the main window is asked through its message).
+TEST_F(Partie, ALevelWithoutBricksNeverHoldsThePlayer) {
   MondeFin();
   MondeDebut({"X.X.X.X.X.X.X.X.X.X\n\n\n\n\nXXXX...........XXXX\n"});
   SprTacheInit();
   ASSERT_TRUE(JoueJusqua(PHASE_EN_PAUSE, PHASE_EN_PAUSE, true, 10));
   EXPECT_EQ(NBBRIQUE, 0);
-  EXPECT_FALSE(JoueJusqua(PHASE_FIN_DE_TABLEAU, PHASE_FIN_DE_TABLEAU, true, 30000));
-  EXPECT_EQ(NBBRIQUE, 0);
-  EXPECT_EQ(SprMotSeg.itableau, 0);
+  EXPECT_EQ(Grille(), std::string(456, '.'));
 }
 
 }  // namespace

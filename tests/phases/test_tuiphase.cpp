@@ -2,6 +2,9 @@
 // the main window, in order, and what it leaves in the game's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -222,18 +225,67 @@ TEST_F(Phase, LevelStartLoadsCountsAndDrawsTheLevelThenAsksForARepaint) {
 }
 
 // Past the file's last level the count goes on with the first. Every cell
-// but '.' and 'X' counts as one brick, '6', '7' and the bonus bricks too; a
-// level of walls only has none.
+// but '.' and 'X' counts as one brick, '6', '7' and the bonus bricks too. A
+// level of walls only has none: it is passed over for the next level, as if
+// cleared, so that it cannot hold the player for good.
 TEST_F(Phase, LevelStartTakesTheLevelOfTheCounterAndCountsItsBricks) {
-  struct { int32_t itableau, niveau, briques; } cas[] = {
-    {0, 0, 13}, {1, 1, 0}, {2, 0, 13}, {5, 1, 0},
+  struct { int32_t itableau; Journal lus; int32_t niveau, itableau_apres, briques; } cas[] = {
+    {0, {"KbLitDec 0"},               0, 0, 13},
+    {1, {"KbLitDec 1", "KbLitDec 0"}, 0, 2, 13},
+    {2, {"KbLitDec 0"},               0, 2, 13},
+    {5, {"KbLitDec 1", "KbLitDec 0"}, 0, 6, 13},
   };
-  for (auto c : cas) {
+  for (const auto &c : cas) {
     SprMotSeg.itableau = c.itableau;
     JeuDebutDeTableau();
-    EXPECT_EQ(JournalLu().front(), "KbLitDec " + std::to_string(c.niveau)) << c.itableau;
+    Journal lus;
+    for (const std::string &e : JournalLu())
+      if (e.rfind("KbLitDec", 0) == 0) lus.push_back(e);
+    EXPECT_EQ(lus, c.lus) << c.itableau;
     EXPECT_EQ(std::string(mbvdecors, 456), Cellules(kNiveaux[c.niveau])) << c.itableau;
+    EXPECT_EQ(SprMotSeg.itableau, c.itableau_apres) << c.itableau;
     EXPECT_EQ(NBBRIQUE, c.briques) << c.itableau;
+  }
+}
+
+// The level file is read again at each level start: replaced during play by
+// one with other levels, the next level comes from the new file, counted
+// with the new file's level count; gone, or holding nothing to break, the
+// grid is emptied and the main window is asked to end the game as it does
+// for a missing file.
+TEST_F(Phase, LevelStartReadsTheFileAsItStandsNow) {
+  const std::string plus_de_niveau = "poste " + std::to_string(DHHFEN) + " " +
+                                     std::to_string(MSG_PLUS_DE_NIVEAU);
+  struct Cas {
+    const char *nom;
+    bool present;
+    std::vector<std::string> niveaux;
+    char annonce;       // the header's level count, 0: as many as held
+    int32_t itableau, itableau_apres;
+    bool fini;         // the end asked of the main window
+    const char *case0;  // the first cell afterwards
+  } cas[] = {
+    {"three new levels: counter 4 is level 1", true,  {"1\n", "2\n", "3\n"}, 0, 4, 4, false, "2"},
+    {"one new level",                          true,  {"4\n"},               0, 7, 7, false, "4"},
+    {"third record missing: the next level",   true,  {"5\n", "6\n"},       3, 2, 3, false, "5"},
+    {"only walls",                             true,  {"XXX\n"},             0, 0, 1, true,  "."},
+    {"removed",                                false, {},                     0, 2, 2, true,  "."},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::filesystem::remove("NIVEAUX.DEC");
+    if (c.present) {
+      std::string octets = OctetsFichierNiveaux(c.niveaux);
+      if (c.annonce) octets[30] = c.annonce;
+      std::ofstream(std::string("NIVEAUX.DEC"), std::ios::binary) << octets;
+    }
+    SprMotSeg.itableau = c.itableau;
+    JeuDebutDeTableau();
+    Journal j = JournalLu();
+    EXPECT_EQ(std::count(j.begin(), j.end(), plus_de_niveau), c.fini ? 1 : 0);
+    EXPECT_EQ(std::string(1, mbvdecors[0]), c.case0);
+    EXPECT_EQ(SprMotSeg.itableau, c.itableau_apres);
+    EXPECT_EQ(NBBRIQUE > 0, !c.fini);
   }
 }
 

@@ -90,6 +90,8 @@ std::string EcritFichierNiveaux(const std::string &chemin, const std::vector<std
 }
 
 void MondeDebut(const std::vector<std::string> &niveaux) {
+  // A game over stores the best scores: here, never in the user's settings.
+  setenv("XDG_CONFIG_HOME", (DossierTemporaire() + "/config").c_str(), 1);
   SprDonneesInit();
   COMPTEUR = 0;
   NBBRIQUE = 0;
