@@ -4,6 +4,8 @@
 
 #include <array>
 #include <set>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -147,6 +149,87 @@ TEST_F(Stockage, StoredSpeedOutsideTheThreeReadsAsNormal) {
     BestLit();
     EXPECT_EQ(SprMotSeg.idelai, c.valeur);
   }
+}
+
+// The table as the settings file holds it, written as another copy of the
+// game would.
+void EcritTable(const Table &scores, const Table &niveaux, int vitesse = 1) {
+  std::string t = "[General]\n";
+  for (int i = 0; i < 3; i++)
+    t += "BSTLVL" + std::to_string(i) + "=" + std::to_string(niveaux[i]) + "\n" + "BSTSCR" +
+         std::to_string(i) + "=" + std::to_string(scores[i]) + "\n";
+  t += "SPEED=" + std::to_string(vitesse) + "\n";
+  EcritFichier(FichierReglages(), t);
+}
+
+// What the file holds, read back as a fresh start reads it.
+std::pair<Table, Table> TableStockee() {
+  SprDonneesInit();
+  BestLit();
+  return {Scores(), Niveaux()};
+}
+
+struct CasFusion {
+  const char *nom;
+  Table lu_s, lu_n;                               // stored when this copy started
+  bool autre;                                     // another copy wrote after that:
+  Table autre_s, autre_n;                         //   its table
+  std::vector<std::pair<int32_t, int32_t>> jeux;  // this copy's games, score and level
+  Table attendu_s, attendu_n;
+};
+
+// Two copies of the game: each write reads the stored table again and enters
+// into it only the games this copy has entered since it last read or wrote
+// the table; every entry the other copy stored stays, by the same rule as a
+// game over (ties above). Written again (at exit after a game over), nothing
+// is entered twice.
+TEST_F(Stockage, EachWriteKeepsWhatAnotherCopyStoredAndStoresEachGameOnce) {
+  const CasFusion cas[] = {
+      {"the other played, this one not", {0, 0, 0}, {0, 0, 0}, true, {160, 0, 0}, {2, 0, 0},
+       {}, {160, 0, 0}, {2, 0, 0}},
+      {"both played", {0, 0, 0}, {0, 0, 0}, true, {160, 0, 0}, {2, 0, 0},
+       {{90, 1}}, {160, 90, 0}, {2, 1, 0}},
+      {"this one's game goes between", {500, 300, 100}, {9, 7, 2}, true, {500, 400, 300}, {9, 5, 7},
+       {{450, 6}}, {500, 450, 400}, {9, 6, 5}},
+      {"a tie goes above the other's", {0, 0, 0}, {0, 0, 0}, true, {300, 0, 0}, {4, 0, 0},
+       {{300, 8}}, {300, 300, 0}, {8, 4, 0}},
+      {"two equal games are two entries", {0, 0, 0}, {0, 0, 0}, false, {}, {},
+       {{50, 1}, {50, 1}}, {50, 50, 0}, {1, 1, 0}},
+      {"games in play order, ties above", {0, 0, 0}, {0, 0, 0}, true, {70, 0, 0}, {1, 0, 0},
+       {{70, 2}, {70, 3}}, {70, 70, 70}, {3, 2, 1}},
+      {"the table emptied meanwhile: this one's game alone", {500, 300, 100}, {9, 7, 2}, true,
+       {0, 0, 0}, {0, 0, 0}, {{200, 5}}, {200, 0, 0}, {5, 0, 0}},
+  };
+  for (const CasFusion &c : cas) {
+    SCOPED_TRACE(c.nom);
+    EffaceReglages();
+    EcritTable(c.lu_s, c.lu_n);
+    SprDonneesInit();
+    BestLit();
+    if (c.autre) EcritTable(c.autre_s, c.autre_n, 2);
+    for (auto [score, niveau] : c.jeux) {
+      BestMaj(score, niveau);
+      BestEcrit();  // at game over
+    }
+    BestEcrit();  // at exit
+    EXPECT_EQ(Scores(), c.attendu_s) << "the table shown is the one stored";
+    EXPECT_EQ(Niveaux(), c.attendu_n);
+    auto [s, n] = TableStockee();
+    EXPECT_EQ(s, c.attendu_s);
+    EXPECT_EQ(n, c.attendu_n);
+  }
+}
+
+// The speed is this copy's choice, whatever the other stored.
+TEST_F(Stockage, TheSpeedWrittenIsThisCopysChoice) {
+  EcritTable({0, 0, 0}, {0, 0, 0}, 1);
+  BestLit();
+  EcritTable({10, 0, 0}, {1, 0, 0}, 2);
+  SprMotSeg.idelai = 0;
+  BestEcrit();
+  TableStockee();
+  EXPECT_EQ(SprMotSeg.idelai, 0);
+  EXPECT_EQ(Scores(), (Table{10, 0, 0}));
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 // caller's buffer size, value names, and files that cannot be used.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "layer/gowvar.h"
 #include "reglages.h"
@@ -239,6 +245,72 @@ TEST_F(Reglages, AFileThatCannotBeReadGivesDefaultsAndIsLeftAlone) {
   EffaceReglages();
   EXPECT_EQ(Lit("SPEED", "1").resultat, 2);
   EXPECT_EQ(std::filesystem::file_size(FichierReglages()), 0u);
+}
+
+// A FIFO or a device where the file should be: a read gives the defaults
+// at once instead of waiting for a writer, and a write leaves it alone.
+TEST_F(Reglages, AFifoInPlaceOfTheFileGivesDefaultsAtOnceAndIsLeftAlone) {
+  std::filesystem::create_directories(std::filesystem::path(FichierReglages()).parent_path());
+  ASSERT_EQ(mkfifo(FichierReglages().c_str(), 0600), 0);
+  Lu lu = Lit("SPEED", "1");
+  EXPECT_EQ(lu.resultat, 2);
+  EXPECT_EQ(lu.texte, "1");
+  char t[8];
+  SGOWVAR v = {"SPEED", "1", t, sizeof t};
+  EXPECT_EQ(GowVarEcritLot(kAppli, &v, 1, nullptr), 1);
+  EXPECT_EQ(GowVarEcrit(kAppli, "SPEED", "2"), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(FichierReglages()));
+}
+
+// The batch: all its values in one new file, the file's other values and
+// sections kept, and the layer's own registered values with them.
+TEST_F(Reglages, ABatchWritesAllItsValuesInOneNewFileWithTheLayersOwn) {
+  EcritFichier(FichierReglages(), "[General]\nAUTRE=garde\nBSTSCR0=1\n[Ailleurs]\nX=y\n");
+  struct stat avant;
+  ASSERT_EQ(stat(FichierReglages().c_str(), &avant), 0);
+  GowVar_AjouteAuLot("ZOOM", "3");
+  GowVar_AjouteAuLot("SOUND", "1");
+  GowVar_AjouteAuLot("SOUND", "0");  // the later text replaces the earlier
+  char a[8] = "500", b[8] = "7", c[8] = "2";
+  SGOWVAR lot[] = {{"BSTSCR0", "0", a, 8}, {"BSTLVL0", "0", b, 8}, {"SPEED", "1", c, 8}};
+  EXPECT_EQ(GowVarEcritLot(kAppli, lot, 3, nullptr), 0);
+  GowVar_AjouteAuLot("ZOOM", nullptr);
+  GowVar_AjouteAuLot("SOUND", nullptr);
+  struct stat apres;
+  ASSERT_EQ(stat(FichierReglages().c_str(), &apres), 0);
+  EXPECT_NE(apres.st_ino, avant.st_ino) << "the file is replaced, not rewritten in place";
+  EXPECT_EQ(LitFichier(FichierReglages()),
+            "[General]\nAUTRE=garde\nBSTLVL0=7\nBSTSCR0=500\nSOUND=0\nSPEED=2\nZOOM=3\n\n[Ailleurs]\nX=y\n");
+  // Read back together; taken out, the layer's values go into no later write.
+  char x[8], y[8], z[8];
+  SGOWVAR lus[] = {{"BSTSCR0", "0", x, 8}, {"ABSENT", "dft", y, 8}, {"AUTRE", "0", z, 8}};
+  EXPECT_EQ(GowVarLitLot(kAppli, lus, 3), 2);
+  EXPECT_STREQ(x, "500");
+  EXPECT_STREQ(y, "dft");
+  EXPECT_STREQ(z, "garde");
+  EffaceReglages();
+  GowVarEcrit(kAppli, "SPEED", "1");
+  EXPECT_EQ(LitFichier(FichierReglages()), "[General]\nSPEED=1\n");
+}
+
+// Called under the lock with the stored count: one more.
+void Incremente(SGOWVAR *v, int32_t) { std::snprintf(v->texte, v->taille, "%d", std::atoi(v->texte) + 1); }
+
+// Writers at the same moment, each reading the stored value again under the
+// lock and adding one: none is lost, whatever the order they come in.
+TEST_F(Reglages, WritersAtTheSameMomentEachSeeTheOthersValues) {
+  const int kFils = 6, kFois = 20;
+  std::vector<std::thread> fils;
+  for (int f = 0; f < kFils; f++)
+    fils.emplace_back([] {
+      for (int i = 0; i < kFois; i++) {
+        char t[16];
+        SGOWVAR v = {"COMPTE", "0", t, sizeof t};
+        GowVarEcritLot(kAppli, &v, 1, Incremente);
+      }
+    });
+  for (std::thread &f : fils) f.join();
+  EXPECT_EQ(Lit("COMPTE", "0").texte, std::to_string(kFils * kFois));
 }
 
 }  // namespace
