@@ -1,17 +1,24 @@
 // The real program with bad files: a level file that is missing, empty, cut
-// short or announcing no level, and a settings file that is garbage,
-// unreadable or a folder. Each gives the alert and the end, or the default
+// short, announcing no level or a FIFO, and a settings file that is garbage,
+// unreadable, a folder or a FIFO. Each gives the alert and the end, or the default
 // values, never a crash, and never loses the stored best scores.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "support/lanceur.h"
 #include "support/monde.h"
@@ -70,6 +77,7 @@ struct Niveaux {
   const char *nom;
   bool present;
   std::string octets;
+  bool fifo = false;  // a FIFO at the name, which no one ever writes
 };
 
 TEST_F(Fichiers, LevelFilesThatCannotBePlayedEndItAfterTheAlertAndKeepTheTable) {
@@ -81,12 +89,16 @@ TEST_F(Fichiers, LevelFilesThatCannotBePlayedEndItAfterTheAlertAndKeepTheTable) 
       {"empty",             true,  ""},
       {"header cut short",  true,  un.substr(0, 20)},
       {"announcing 0",      true,  zero},
+      {"a FIFO",            false, "",    true},
   };
   for (const Niveaux &c : cas) {
     SCOPED_TRACE(c.nom);
     Ecrit(Ini(), TABLE);
     fs::remove(racine + "/bin/VEZODAZO.DEC");
     if (c.present) Ecrit(racine + "/bin/VEZODAZO.DEC", c.octets);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo((racine + "/bin/VEZODAZO.DEC").c_str(), 0600), 0);
+    }
     Lance();
     EXPECT_NE(p.exitCode(), 0);
     std::string ini = Lit(Ini());
@@ -139,6 +151,91 @@ TEST_F(Fichiers, SettingsThatAreAFolderOrUnreadableGiveTheDefaultsAndStayAsTheyW
     std::string ini = Lit(Ini());
     for (const char *v : VALEURS) EXPECT_NE(ini.find(v), std::string::npos) << v << " lost from\n" << ini;
   }
+  fs::remove(Ini());
+
+  // A FIFO that no one writes: read without waiting, never replaced.
+  ASSERT_EQ(mkfifo(Ini().c_str(), 0600), 0);
+  Lance();
+  EXPECT_TRUE(encore_la) << erreurs;
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_TRUE(fs::is_fifo(Ini()));
+}
+
+// Waits, up to ms, for the program to have read the settings file (closed
+// after reading): it has then set up its signal handling, so a termination
+// signal makes it store its settings.
+bool AttendLecture(int inotif, int ms) {
+  auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < fin) {
+    pollfd pf = {inotif, POLLIN, 0};
+    if (poll(&pf, 1, 100) <= 0) continue;
+    alignas(inotify_event) char tampon[4096];
+    ssize_t n = read(inotif, tampon, sizeof tampon);
+    for (ssize_t i = 0; i < n;) {
+      const auto *e = reinterpret_cast<const inotify_event *>(tampon + i);
+      if (e->mask & IN_CLOSE_NOWRITE) return true;
+      i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  return false;
+}
+
+// The settings file killed at many moments of the write at exit: it holds
+// the old table or the new one, whole, never a mix of the two. The stored
+// numbers are written with leading zeros, which the program's write drops,
+// so each value shows which file it comes from.
+TEST_F(Fichiers, AKillAtAnyMomentOfTheWriteLeavesTheOldTableOrTheNewWhole) {
+  Ecrit(racine + "/bin/VEZODAZO.DEC", OctetsFichierNiveaux({"1111\n"}));
+  const std::string ancien =
+      "[General]\nBSTLVL0=09\nBSTLVL1=07\nBSTLVL2=02\nBSTSCR0=0500\nBSTSCR1=0300\nBSTSCR2=0100\nSPEED=02\n";
+  const std::string nouveau =
+      "[General]\nBSTLVL0=9\nBSTLVL1=7\nBSTLVL2=2\nBSTSCR0=500\nBSTSCR1=300\nBSTSCR2=100\nSPEED=2\n";
+  // One round: started, terminated once it has read its settings, and
+  // killed delai microseconds later (never, for -1). How long it took from
+  // the termination signal to its end.
+  auto tour = [&](long delai, std::string &fichier) -> long {
+    Ecrit(Ini(), ancien);
+    int inotif = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    EXPECT_GE(inotif, 0);
+    inotify_add_watch(inotif, Ini().c_str(), IN_CLOSE_NOWRITE);
+    QProcess q;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/nulle-part"));
+    q.setProcessEnvironment(env);
+    q.start(QString::fromStdString(exe), {});
+    bool pret = q.waitForStarted(10000) && AttendLecture(inotif, 30000);
+    close(inotif);
+    EXPECT_TRUE(pret) << "the settings were never read";
+    auto debut = std::chrono::steady_clock::now();
+    const pid_t pid = static_cast<pid_t>(q.processId());
+    kill(pid, SIGTERM);
+    if (delai >= 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(delai));  // the moment of the kill
+      kill(pid, SIGKILL);
+    }
+    EXPECT_TRUE(q.waitForFinished(30000));
+    long us = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - debut).count());
+    fichier = Lit(Ini());
+    return us;
+  };
+  std::string fichier;
+  const long duree = tour(-1, fichier);
+  ASSERT_EQ(fichier, nouveau) << "the write at exit did not take place";
+  // Kill moments spread from at once to past the end of a whole exit.
+  const int kTours = 40;
+  int anciens = 0, nouveaux = 0;
+  for (int i = 0; i < kTours; i++) {
+    long delai = duree * 3 / 2 * i / (kTours - 1);
+    tour(delai, fichier);
+    SCOPED_TRACE("killed " + std::to_string(delai) + " us after the signal");
+    if (fichier == ancien) anciens++;
+    else if (fichier == nouveau) nouveaux++;
+    else ADD_FAILURE() << "a torn table:\n" << fichier;
+  }
+  std::printf("%d kills left the old table, %d the new one (an exit takes %ld us)\n", anciens, nouveaux, duree);
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+// The real program on private X servers: a finished game's score is kept
+// however the program ends afterwards (a hang-up signal, the X server
+// gone), two copies sharing one settings file keep each other's scores, and
+// a level file removed or replaced during play is read as it stands at the
+// next level start. Games are played as a careless player would: an arrow
+// pressed now and then, the paddle run to the left wall, so that every ball
+// is lost; each step waits for what the settings file or the program shows.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "support/monde.h"
+#include "window/x11.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A level the served ball breaks into at once and that a paddle kept at the
+// left wall never saves a ball on: no capsule gives a life back.
+const char *const NIVEAU = "1234567X.X.X.X.X6..\n\n\n.....555555555.....\n";
+// A level with nothing to break.
+const char *const MURS = "XXXXXXXXXXXXXXXXXXX\n";
+
+std::string Sortie(const std::string &commande) {
+  std::string texte;
+  FILE *p = popen(commande.c_str(), "r");
+  if (!p) return texte;
+  char tampon[256];
+  while (fgets(tampon, sizeof tampon, p)) texte += tampon;
+  pclose(p);
+  return texte;
+}
+
+// Waits, up to ms, for pred; polls it every 100 ms.
+bool AttendQue(const std::function<bool()> &pred, int ms) {
+  auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (pred()) return true;
+    if (std::chrono::steady_clock::now() > fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// An X server of its own, for a test that kills it or runs a second copy.
+struct Serveur {
+  pid_t pid = -1;
+  std::string ecran;
+  bool Demarre() {
+    int tube[2];
+    if (pipe(tube) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(tube[0]);
+      int nul = open("/dev/null", O_RDWR);
+      dup2(nul, 0);
+      dup2(nul, 1);
+      dup2(nul, 2);
+      std::string fd = std::to_string(tube[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+             "tcp", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(tube[1]);
+    char n[16] = {};
+    ssize_t lu = read(tube[0], n, sizeof n - 1);  // the server writes its number once ready
+    close(tube[0]);
+    if (lu <= 0) return false;
+    ecran = ":" + std::string(n, static_cast<size_t>(lu));
+    while (!ecran.empty() && ecran.back() == '\n') ecran.pop_back();
+    return true;
+  }
+  void Arrete() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~Serveur() { Arrete(); }
+};
+
+// One copy of the game, on display ecran, with the settings and the program
+// folder of the test.
+struct Copie {
+  QProcess p;
+  std::string ecran;
+
+  bool Lance(const std::string &exe, const std::string &config, const std::string &sur) {
+    ecran = sur;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString::fromStdString(ecran));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+    // The level file is looked for in the program's folder and nowhere else.
+    const std::string dossier = fs::path(exe).parent_path().string();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dossier + "/nulle-part"));
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(dossier + "/nulle-part"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dossier));
+    p.start(QString::fromStdString(exe), {});
+    return p.waitForStarted(10000);
+  }
+  std::string Xdotool(const std::string &args) const {
+    return "DISPLAY=" + ecran + " timeout 10 xdotool " + args;
+  }
+  // The visible window whose name matches, "" while there is none.
+  std::string Fenetre(const std::string &nom) const {
+    std::string id = Sortie(Xdotool("search --onlyvisible --name '" + nom + "' 2>/dev/null | head -1"));
+    while (!id.empty() && id.back() == '\n') id.pop_back();
+    return id;
+  }
+  // Gives the focus to the window named nom, once it shows, and sends it keys.
+  bool Touches(const std::string &nom, const std::string &touches) const {
+    std::string id;
+    if (!AttendQue([&] { return !(id = Fenetre(nom)).empty(); }, 30000)) return false;
+    if (std::system((Xdotool("windowfocus --sync " + id) + " 2>/dev/null").c_str()) != 0) return false;
+    return std::system(Xdotool(touches).c_str()) == 0;
+  }
+  // Closes the About dialog of the start.
+  bool FermeAPropos() const { return Touches("^About", "key Return"); }
+  // Plays until fini holds: an arrow pressed again and again serves each
+  // ball and keeps the paddle at the left wall, so every ball is lost.
+  bool JoueJusqua(const std::function<bool()> &fini, int ms = 180000) const {
+    return AttendQue([&] {
+      if (fini()) return true;
+      if (p.state() != QProcess::Running) return false;
+      Touches("^Tuilerondo$", "keyup Left keydown Left");
+      return fini();
+    }, ms);
+  }
+  bool Signal(int s) { return p.state() == QProcess::Running && kill(static_cast<pid_t>(p.processId()), s) == 0; }
+  std::string Erreurs() { return p.readAllStandardError().toStdString(); }
+};
+
+class Meilleurs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!X11Present) GTEST_SKIP() << "no Xvfb";
+    racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(racine + "/config/Quintavell");
+    fs::create_directories(racine + "/bin");
+    // A copy of the program alone in its folder, with the test's level file.
+    exe = racine + "/bin/tuilerondo";
+    fs::copy_file(TUILERONDO_EXE, exe, fs::copy_options::overwrite_existing);
+    EcritFichierNiveaux(Niveaux(), {NIVEAU});
+    ecran = std::getenv("DISPLAY");
+  }
+  std::string Niveaux() const { return racine + "/bin/VEZODAZO.DEC"; }
+  std::string Config() const { return racine + "/config"; }
+  std::string Ini() const {
+    std::ifstream in(Config() + "/Quintavell/TUILROND.ini");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The stored value nom, "" when missing.
+  std::string Valeur(const std::string &nom) const {
+    std::string ini = Ini();
+    size_t i = ini.find("\n" + nom + "=");
+    if (i == std::string::npos) return "";
+    i += nom.size() + 2;
+    return ini.substr(i, ini.find('\n', i) - i);
+  }
+  // How many entries of the stored table hold a game played at level n.
+  int Parties(const std::string &niveau) const {
+    int n = 0;
+    for (int i = 0; i < 3; i++) n += Valeur("BSTLVL" + std::to_string(i)) == niveau;
+    return n;
+  }
+  bool Fini(Copie &c, int ms = 30000) { return c.p.waitForFinished(ms); }
+  std::string racine, exe, ecran;
+};
+
+// SIGHUP, sent when the terminal closes, ends the game as SIGTERM does: a
+// normal end with status 0 and the settings stored (a first start has no
+// values until then), and after a game over its score is there.
+TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
+  {
+    Copie c;
+    ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+    ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+    ASSERT_TRUE(c.Signal(SIGHUP));
+    ASSERT_TRUE(Fini(c)) << "still running after SIGHUP";
+    EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();
+    EXPECT_EQ(c.p.exitCode(), 0);
+    EXPECT_EQ(Valeur("SPEED"), "1") << Ini();
+    EXPECT_EQ(Valeur("BSTSCR0"), "0") << Ini();
+  }
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  std::string score = Valeur("BSTSCR0");
+  ASSERT_TRUE(c.Signal(SIGHUP));
+  ASSERT_TRUE(Fini(c)) << "still running after SIGHUP";
+  EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();
+  EXPECT_EQ(c.p.exitCode(), 0);
+  EXPECT_EQ(Valeur("BSTSCR0"), score) << Ini();
+  EXPECT_EQ(Valeur("BSTLVL0"), "1") << Ini();
+}
+
+// The X server goes away after a game over (the session ended, a remote
+// display dropped): the program cannot store anything then, but the game
+// was stored when it ended.
+TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
+  Serveur x;
+  ASSERT_TRUE(x.Demarre());
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  std::string score = Valeur("BSTSCR0");
+  x.Arrete();
+  ASSERT_TRUE(Fini(c)) << "still running without its X server";
+  EXPECT_EQ(Valeur("BSTSCR0"), score) << Ini();
+  EXPECT_EQ(Valeur("BSTLVL0"), "1") << Ini();
+}
+
+// B starts, A starts, plays a game and quits; B quits last: A's game stays.
+TEST_F(Meilleurs, TheCopyThatQuitsLastKeepsTheOthersScore) {
+  Serveur x;
+  ASSERT_TRUE(x.Demarre());
+  Copie b, a;
+  ASSERT_TRUE(b.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
+  ASSERT_TRUE(a.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
+  ASSERT_TRUE(a.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << a.Erreurs();
+  std::string score = Valeur("BSTSCR0");
+  ASSERT_TRUE(a.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(a));
+  ASSERT_TRUE(b.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(b));
+  EXPECT_EQ(b.p.exitCode(), 0) << b.Erreurs();
+  EXPECT_EQ(Valeur("BSTSCR0"), score) << Ini();
+  EXPECT_EQ(Valeur("BSTLVL0"), "1") << Ini();
+}
+
+// Both copies play a game, then both quit at the same moment: the table
+// keeps both games.
+TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
+  Serveur x;
+  ASSERT_TRUE(x.Demarre());
+  Copie a, b;
+  ASSERT_TRUE(a.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(b.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
+  ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
+  // The two games are played side by side, a key to each in turn.
+  bool fini = AttendQue([&] {
+    for (Copie *c : {&a, &b}) c->Touches("^Tuilerondo$", "keyup Left keydown Left");
+    return Parties("1") == 2;
+  }, 240000);
+  ASSERT_TRUE(fini) << Ini() << a.Erreurs() << b.Erreurs();
+  const std::string s0 = Valeur("BSTSCR0"), s1 = Valeur("BSTSCR1");
+  ASSERT_TRUE(a.Signal(SIGTERM));
+  ASSERT_TRUE(b.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(a));
+  ASSERT_TRUE(Fini(b));
+  EXPECT_EQ(a.p.exitCode(), 0) << a.Erreurs();
+  EXPECT_EQ(b.p.exitCode(), 0) << b.Erreurs();
+  EXPECT_EQ(Parties("1"), 2) << Ini();
+  EXPECT_EQ(Valeur("BSTSCR0"), s0) << Ini();
+  EXPECT_EQ(Valeur("BSTSCR1"), s1) << Ini();
+}
+
+// The level file removed during play: the next level start (a new game)
+// ends the program as a missing file at start-up does, with the alert and
+// a failure status, and the table is kept.
+TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  std::string score = Valeur("BSTSCR0");
+  fs::remove(Niveaux());
+  ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
+  ASSERT_TRUE(c.Touches("^Erreur$", "key Return")) << "no alert";
+  ASSERT_TRUE(Fini(c)) << "still running after the alert";
+  EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();
+  EXPECT_EQ(c.p.exitCode(), 1);
+  EXPECT_EQ(Valeur("BSTSCR0"), score) << Ini();
+}
+
+// The level file replaced during play, as the level tool does, by one whose
+// first level has nothing to break: the next game starts at its second
+// level (the first is passed over) and its game over stores level 2.
+TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStart) {
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  std::string nouveau = Niveaux() + ".nouveau";
+  EcritFichierNiveaux(nouveau, {MURS, NIVEAU});
+  fs::rename(nouveau, Niveaux());
+  ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("2") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(c));
+  EXPECT_EQ(c.p.exitCode(), 0) << c.Erreurs();
+  EXPECT_EQ(Parties("1"), 1) << Ini();
+  EXPECT_EQ(Parties("2"), 1) << Ini();
+}
+
+}  // namespace
