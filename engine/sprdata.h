@@ -37,8 +37,13 @@ struct SOWSPRITE {
 // Rows of SpriteTab.
 enum { SPR_RAQUETTE = 0, SPR_BOULE = 1, SPR_BONUS = 2, SPR_MISSILE = 3, SPR_NB = 4 };
 
-// Four sprite rows and the end row (id -1).
+// Four sprite rows and the end row (id -1), filled from the game's starting
+// rows (see SprJeu in sprtache.h).
 extern SOWSPRITE SpriteTab[];
+
+// Called by SprJeu: the rows SpriteTab starts from, and SpriteTab set to
+// them (null: every row an end row).
+void SprSpritesDepart(const SOWSPRITE *depart);
 
 // One picture: its id and the size it is stored and drawn at.
 struct SOWSPRBMP {
@@ -90,7 +95,7 @@ struct SSPRMOTSEG {
   std::atomic<int32_t> nbvie;
   std::atomic<int32_t> score;
   std::atomic<int32_t> phase;
-  int32_t phaseref;
+  int32_t phaseref;  // kept at 0; no code reads it
   std::atomic<int32_t> itableau;
   int16_t iddessin;
   int16_t idsprite;
@@ -99,9 +104,9 @@ struct SSPRMOTSEG {
   std::atomic<int32_t> bstscr[3];
   std::atomic<int32_t> bstlvl[3];
   std::atomic<int32_t> direction;
-  int32_t dessine;
+  int32_t dessine;  // 1 once a level's background is drawn; no code reads it
 };
 extern SSPRMOTSEG SprMotSeg;
 
-// Puts SpriteTab and SprMotSeg back to their initial values (tests).
+// Puts SpriteTab and SprMotSeg back to their starting values (tests).
 void SprDonneesInit();

@@ -2,7 +2,7 @@
 //
 // Every routine here runs on the engine task: the phase actions once per
 // pass of their phase, the counters from inside a play tick. The actions
-// draw straight on the drawing surfaces and ask the main window for a
+// draw straight on the drawing surfaces and ask the engine's window for a
 // repaint whenever they have changed the background.
 #include "game/tuiphase.h"
 
@@ -13,8 +13,6 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
-#include "layer/wow.h"
-#include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
@@ -64,7 +62,7 @@ void LitNiveau() {
 
 // Engine, phase 1: the title page has no picture; it starts a game at once.
 int JeuPageDeGarde() {
-  NouveauJeu(DHHFEN);
+  SprNouveauJeu();
   return 0;
 }
 
@@ -72,7 +70,7 @@ int JeuPageDeGarde() {
 int JeuDebutDePartie() { return 0; }
 
 // Engine, phase 3: loads the level, counts its bricks and draws the
-// background (grid and panel) on the memory surface, then asks the main
+// background (grid and panel) on the memory surface, then asks the engine's
 // window to show it.
 int JeuDebutDeTableau() {
   SupprimeAutre();
@@ -84,7 +82,7 @@ int JeuDebutDeTableau() {
   ScoreDessinMemoireInit();
   KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
   SprMotSeg.dessine = 1;
-  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  SprDemandePeinture();
   return 0;
 }
 
@@ -119,7 +117,7 @@ int JeuPerteDeVie() {
     ScorePrint("TRY AGAIN", MESSAGE_X, MESSAGE_Y);
     WowAttend(ATTENTE_ENCORE);
   }
-  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  SprDemandePeinture();
   return 0;
 }
 
@@ -140,17 +138,9 @@ int SupprimeAutre() {
   return 0;
 }
 
-// The brick code, when the last counted brick breaks: the level is cleared.
-// A life lost earlier in the same tick (the ball fell while the missile broke
-// the last brick) gives way to it: the player did clear the level, and a
-// serve on a level with no brick left could never end. The window thread
-// never stores a life loss, so this takes nothing of its away; a new game it
-// chose meanwhile stays.
-void AugmenteNiveau() {
-  SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
-  int32_t perte = PHASE_PERTE_DE_VIE;
-  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
-}
+// The brick code, when the last counted brick breaks: the level is cleared
+// (the engine says which phase change this overrides).
+void AugmenteNiveau() { SprTableauFini(); }
 
 // The life bonus: one more life, shown at once on the panel.
 void AugmenteVie() {

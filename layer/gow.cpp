@@ -11,6 +11,7 @@
 // outside a buffer whatever its arguments. One lock (GowVerrou) serialises
 // every call, and the window surface's widget holds it while it paints.
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -28,7 +29,7 @@
 #include <new>
 #include <string>
 
-#include "layer/gowvue.h"
+#include "layer/prive/gowvue.h"
 
 STOWDESSIN TowDessin[GOW_NBDESSIN];
 LIBSPRITEIND LibSpriteInd;

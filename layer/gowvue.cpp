@@ -1,5 +1,5 @@
 // The window surface's widget.
-#include "layer/gowvue.h"
+#include "layer/prive/gowvue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 
 namespace {
 

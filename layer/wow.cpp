@@ -31,8 +31,9 @@
 #include <QWindow>
 
 #include "layer/gow.h"
-#include "layer/gowvue.h"
-#include "layer/wowslots.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/gowvue.h"
+#include "layer/prive/wowslots.h"
 #include "resources/menu.h"
 
 WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];

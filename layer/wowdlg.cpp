@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "resources/chaines.h"
 #include "resources/dialogues.h"
 

@@ -8,6 +8,8 @@
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "game/tuiphase.h"
+#include "game/tuitab.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -26,6 +28,14 @@ enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
 enum { DLG_COMMENT = 1030 };           // the How to play dialog
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
+
+// What the engine runs of the game, handed over before its task starts.
+const SPRJEU JeuTuilerondo = {
+    JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
+    JeuEnAttenteAvantInit, JeuEnAttenteApresInit, JeuEnPause,
+    JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
+    BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
+};
 
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
@@ -102,6 +112,7 @@ int32_t User(HFEN hfen) {
     return 1;
   }
   m.dessine = 1;
+  SprJeu(&JeuTuilerondo);
   SprLanceTache(hfen);
   MenApropos(hfen);
   return 0;
