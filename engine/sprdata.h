@@ -53,8 +53,38 @@ struct SOWSPRBMP {
 };
 
 enum { NB_SPRBMP = 40 };
+
+// Ids of the pictures the rules name; the frames of an animation follow the
+// first (IMG_RAQUETTE to IMG_RAQUETTE + 2, the five explosion pictures).
+enum : int32_t {
+  IMG_RAQUETTE = 70,
+  IMG_BOULE = 78,
+  IMG_BONUS = 81,  // the bonus row's identity, and the life bonus's frame 0
+  IMG_BONUS_VIE = 81,
+  IMG_BONUS_POINTS = 84,
+  IMG_BONUS_FREIN = 87,
+  IMG_BONUS_BOMBE = 90,
+  IMG_BONUS_MISSILE = 93,
+  IMG_EXPLOSION = 96,
+  NB_IMG_EXPLOSION = 5,
+  IMG_MISSILE = 101,
+  IMG_BONUS_SUPER_BOULE = 102,
+  IMG_SUPER_BOULE = 105,
+  IMG_CASE_VIDE = 106,
+  IMG_POINT_PANNEAU = 107,  // the panel's frame and its font's dots
+  IMG_FOND_PANNEAU = 108,
+};
+
 // The 40 pictures and the end row (-1, 0, 0).
 extern const SOWSPRBMP SpriteBmpTab[];
+
+// The window's client area: the play field at the left, the panel at its
+// right, both the full height. The screen and background surfaces are
+// ECRAN_TX x ECRAN_TY; the preparation surface holds the field only.
+constexpr int32_t CHAMP_TX = 380;
+constexpr int32_t PANNEAU_TX = 200;
+constexpr int32_t ECRAN_TX = CHAMP_TX + PANNEAU_TX;
+constexpr int32_t ECRAN_TY = 384;
 
 // A fixed decor element; the play field has none.
 struct SOWELEMDECORS {

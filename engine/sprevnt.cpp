@@ -13,8 +13,7 @@ struct Boite {
 
 // The sprite's picture rectangle for its current id, shrunk by its insets.
 Boite BoiteDe(const SOWSPRITE *s) {
-  int32_t i = IFromSprBmp(s->id);
-  const SOWSPRBMP &t = SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
+  const SOWSPRBMP &t = SprTailleBmp(s->id);
   return {s->posx + s->rx1, s->posx + t.bmpcx - s->rx2, s->posy + s->ry1, s->posy + t.bmpcy - s->ry2};
 }
 

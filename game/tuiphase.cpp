@@ -24,15 +24,6 @@ namespace {
 const int32_t MESSAGE_X = 95;
 const int32_t MESSAGE_Y = 192;
 
-// The paddle's explosion, shown picture by picture when a life is lost.
-const int32_t ExplosionTab[] = {
-  96,   // explosion 1
-  97,   // explosion 2
-  98,   // explosion 3
-  99,   // explosion 4
-  100,  // explosion 5
-};
-static_assert(sizeof ExplosionTab / sizeof ExplosionTab[0] == 5);
 
 const long ATTENTE_EXPLOSION = 300;  // each explosion picture stays this long
 const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
@@ -40,7 +31,7 @@ const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
 // Called by EffaceEcranJeu: paints the whole window black on one surface.
 void EffaceSurface(short s) {
   GowPinceau(s, 0, 1, 0);
-  GowRectangle(s, 0, 0, 580, 384, 1);
+  GowRectangle(s, 0, 0, ECRAN_TX, ECRAN_TY, 1);
 }
 
 // Called by JeuEnPause: the sprite's first picture, copied on the screen.
@@ -78,7 +69,8 @@ int JeuDebutDeTableau() {
   // Every cell that is neither empty nor wall is one brick, whatever it holds.
   NBBRIQUE = MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
   EffaceEcranJeu();
-  ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
+  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
+                   PANNEAU_POINT, PANNEAU_FOND);
   ScoreDessinMemoireInit();
   KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
   SprMotSeg.dessine = 1;
@@ -95,17 +87,18 @@ int JeuEnAttenteApresInit() { return 0; }
 // Engine, every pass of phase 5: paddle and ball stand still; drawing them
 // on each pass keeps them visible after a repaint.
 int JeuEnPause() {
-  MontreSprite(70);
-  MontreSprite(78);
+  MontreSprite(IMG_RAQUETTE);
+  MontreSprite(IMG_BOULE);
   return 0;
 }
 
 // Engine, phase 6, while nbvie still counts the life being lost: the
 // paddle's explosion, then "TRY AGAIN" when a life remains.
 int JeuPerteDeVie() {
-  SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(70)];
+  SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(IMG_RAQUETTE)];
   SupprimeAutre();
-  for (int32_t image : ExplosionTab) {
+  // The paddle's explosion, shown picture by picture.
+  for (int32_t image = IMG_EXPLOSION; image < IMG_EXPLOSION + NB_IMG_EXPLOSION; image++) {
     mbgenefface(raquette);
     GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx,
                      raquette->posy, 1);
@@ -133,8 +126,8 @@ int JeuFinDePartie() {
 // Level start and life lost: the missile, then the bonus, stop moving, being
 // drawn and touching. Their last pictures stay until the next repaint.
 int SupprimeAutre() {
-  SpriteTab[ISpriteFromID(101)].etat = 0;
-  SpriteTab[ISpriteFromID(81)].etat = 0;
+  SpriteTab[ISpriteFromID(IMG_MISSILE)].etat = 0;
+  SpriteTab[ISpriteFromID(IMG_BONUS)].etat = 0;
   return 0;
 }
 

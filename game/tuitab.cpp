@@ -12,11 +12,11 @@
 // init, mouvement, efface, nonvalide, refresh, direction, pasx, pasy,
 // attendrefref, attendref
 const SOWSPRITE SpriteTabDepart[] = {
-  {70,  -1, 70,  1, 20,  20,  0, 16, 0, 0, raqinit,   raqmvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 5, 0, 1, 4},  // paddle
-  {78,  -1, 78,  1, 200, 100, 0, 0,  0, 0, boulinit,  boulmvt,  boulefface,  mbnonvalide, mbnonvalide, 0, 4, 4, 2, 5},  // ball
-  {81,  -1, 81,  0, 340, 100, 1, 1,  1, 1, bonusinit, bonusmvt, bonusefface, mbnonvalide, mbnonvalide, 0, 0, 4, 4, 4},  // bonus
-  {101, -1, 101, 0, 340, 100, 1, 1,  1, 1, misinit,   mismvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 6, 6, 6, 4},  // missile
-  {-1,  0,  0,   0, 0,   0,   0, 0,  0, 0, nullptr,   nullptr,  nullptr,     nullptr,     nullptr,     0, 0, 0, 0, 0},  // end
+  {IMG_RAQUETTE, -1, IMG_RAQUETTE, 1, 20,  20,  0, 16, 0, 0, raqinit,   raqmvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 5, 0, 1, 4},  // paddle
+  {IMG_BOULE,    -1, IMG_BOULE,    1, 200, 100, 0, 0,  0, 0, boulinit,  boulmvt,  boulefface,  mbnonvalide, mbnonvalide, 0, 4, 4, 2, 5},  // ball
+  {IMG_BONUS,    -1, IMG_BONUS,    0, 340, 100, 1, 1,  1, 1, bonusinit, bonusmvt, bonusefface, mbnonvalide, mbnonvalide, 0, 0, 4, 4, 4},  // bonus
+  {IMG_MISSILE,  -1, IMG_MISSILE,  0, 340, 100, 1, 1,  1, 1, misinit,   mismvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 6, 6, 6, 4},  // missile
+  {-1,           0,  0,            0, 0,   0,   0, 0,  0, 0, nullptr,   nullptr,  nullptr,     nullptr,     nullptr,     0, 0, 0, 0, 0},  // end
 };
 static_assert(sizeof SpriteTabDepart / sizeof SpriteTabDepart[0] == SPR_NB + 1);
 

@@ -14,6 +14,7 @@
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "playfield/cblitdec.h"
+#include "resources/dialogues.h"
 #include "score/scoreaff.h"
 
 uint32_t DHHFEN = 0;
@@ -21,11 +22,9 @@ HFEN hfenClient = 0;
 
 namespace {
 enum { ID_FENPRIN = 100 };             // window, menu and icon number
-enum { FENPRIN_TX = 580, FENPRIN_TY = 424 };
-enum { ECRAN_TX = 580, ECRAN_TY = 384, PREPARE_TX = 380 };
+constexpr int32_t FENPRIN_TX = ECRAN_TX, FENPRIN_TY = 424;  // the frame's graphic size
 enum { STORE_TX = 1000, STORE_TY = 60 };
 enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
-enum { DLG_COMMENT = 1030 };           // the How to play dialog
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
 
@@ -101,7 +100,7 @@ int32_t User(HFEN hfen) {
   WowClientParDefaut(hfenClient);
   GowDessinEcranCree(&m.iddessin, ECRAN_TX, ECRAN_TY);
   GowDessinMemoireCree(m.iddessin, &m.idmemoire, ECRAN_TX, ECRAN_TY);
-  GowDessinMemoireCree(m.iddessin, &m.idprepare, PREPARE_TX, ECRAN_TY);
+  GowDessinMemoireCree(m.iddessin, &m.idprepare, CHAMP_TX, ECRAN_TY);
   GowSpriteInit(m.iddessin, &m.idsprite, STORE_TX, STORE_TY);
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
