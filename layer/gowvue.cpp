@@ -12,6 +12,7 @@
 
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
+#include "layer/prive/wowslots.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 std::atomic<uint64_t> postes{0};
 
 // The posted request that makes the widget repaint what other threads drew.
-QEvent::Type TypeAbimes() {
-  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return t;
-}
+QEvent::Type TypeAbimes() { return Wow_TypeEvenement(WOW_EV_ABIMES); }
 
 }  // namespace
 

@@ -86,7 +86,7 @@ void ChargeImages(HFEN hfen) {
   for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
     const SOWSPRBMP &b = SpriteBmpTab[i];
     if (GowSpriteCharge(SprMotSeg.idsprite, b.id, b.bmpcx, b.bmpcy) != 0)
-      WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>("Chargement sprite"), 0, 'E');
+      WowAlarm(hfen, MSG_FICHIER, "Chargement sprite", 0, 'E');
   }
 }
 }  // namespace
@@ -105,7 +105,7 @@ int32_t User(HFEN hfen) {
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
-    WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>(FICHIER_NIVEAUX), 0, 'E');
+    WowAlarm(hfen, MSG_FICHIER, FICHIER_NIVEAUX, 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
