@@ -26,7 +26,7 @@ const WOW_EVNTFONCTION BestFonction[] = {
   {WOW_COMMANDE,      32, BestClose},  // Ok
 };
 // clang-format on
-static_assert(sizeof BestFonction / sizeof BestFonction[0] == 3);
+static_assert(sizeof BestFonction / sizeof BestFonction[0] == NB_BESTFONCTION);
 
 // Called by BestLit on each stored text: leading blanks, an optional sign and
 // the digits after it; 0 without digits. Departs for safety: a number beyond
@@ -180,8 +180,8 @@ void BestLit() {
   SprMotSeg.idelai = (vitesse >= 0 && vitesse <= 2) ? vitesse : 1;
 }
 
-// Called by the application end hook, after the message loop, and by the
-// engine task right after BestMaj at each game over: stores the table and the speed in
+// Called by the application end hook, after the message loop, and right
+// after BestMaj at each game over: stores the table and the speed in
 // one write. Departs for safety: the stored table is read again under the
 // settings' lock and this program's new games are entered into it, so that
 // another copy of the game running at the same time loses nothing it stored.
@@ -205,10 +205,18 @@ void BestMaj(int32_t score, int32_t level) {
   SprMotSeg.bstlvl[i] = level;
 }
 
+// Called by the engine task once per game over: the game is entered, then,
+// departing for safety, the table is stored at once, so that a finished game
+// is kept however the program ends later (a lost display, a kill).
+void BestFinDePartie(int32_t score, int32_t level) {
+  BestMaj(score, level);
+  BestEcrit();
+}
+
 // Called by the "Best of" menu command: shows the table, owned by the window
 // of slot hfen; nothing when no slot is free.
 int32_t BestScore(HFEN hfen) {
-  if (WowDialogTableReponse(DLG_MEILLEURS, 3, BestFonction, nullptr) == 0)
+  if (WowDialogTableReponse(DLG_MEILLEURS, NB_BESTFONCTION, BestFonction, nullptr) == 0)
     WowDialogExecute(hfen, DLG_MEILLEURS);
   return 0;
 }

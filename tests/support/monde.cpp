@@ -16,6 +16,7 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 
@@ -92,6 +93,7 @@ std::string EcritFichierNiveaux(const std::string &chemin, const std::vector<std
 void MondeDebut(const std::vector<std::string> &niveaux) {
   // A game over stores the best scores: here, never in the user's settings.
   setenv("XDG_CONFIG_HOME", (DossierTemporaire() + "/config").c_str(), 1);
+  SprJeu(&JeuTuilerondo);
   SprDonneesInit();
   COMPTEUR = 0;
   NBBRIQUE = 0;
