@@ -129,11 +129,15 @@ struct Copie {
     return id;
   }
   // Gives the focus to the window named nom, once it shows, and sends it keys.
+  // Tried again until the window is there and takes the focus (a window
+  // just mapped may not take it yet).
   bool Touches(const std::string &nom, const std::string &touches) const {
-    std::string id;
-    if (!AttendQue([&] { return !(id = Fenetre(nom)).empty(); }, 30000)) return false;
-    if (std::system((Xdotool("windowfocus --sync " + id) + " 2>/dev/null").c_str()) != 0) return false;
-    return std::system(Xdotool(touches).c_str()) == 0;
+    return AttendQue([&] {
+      std::string id = Fenetre(nom);
+      if (id.empty()) return false;
+      if (std::system((Xdotool("windowfocus --sync " + id) + " 2>/dev/null").c_str()) != 0) return false;
+      return std::system(Xdotool(touches).c_str()) == 0;
+    }, 60000);
   }
   // Closes the About dialog of the start.
   bool FermeAPropos() const { return Touches("^About", "key Return"); }
