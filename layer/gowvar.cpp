@@ -143,15 +143,16 @@ QByteArray Echappe(const QString &texte) {
   return guillemets ? '"' + ecrit + '"' : ecrit;
 }
 
-// The settings file's reader, given to QSettings in place of its own INI
-// reader. Departs for safety: Qt's reader rebuilds a value written as
-// @Variant(...) into an object of any type, with sizes taken from the file,
-// so a damaged or hostile file could make it allocate without bound. Every
+// The settings file's reader, in place of QSettings' own INI reader (which
+// is not used: it opens the file blocking). Departs for safety: Qt's reader
+// rebuilds a value written as @Variant(...) into an object of any type, with
+// sizes taken from the file, so a damaged or hostile file could make it
+// allocate without bound. Every
 // value of ours is text, so only text is read: "[section]" lines, "name=value"
 // lines, [General] for the values outside any section; lines that are none of
 // these or are not text, and names that could not be written back, are
-// dropped. False (a file Qt reports as not parsed) for a file too large to be
-// ours.
+// dropped. False for a file too large to be ours. Values are kept in Qt's
+// settings map, names with their section as "section/name".
 bool LitIni(QIODevice &fichier, QSettings::SettingsMap &valeurs) {
   if (fichier.size() > kTailleMax) return false;
   QByteArray texte = fichier.read(kTailleMax + 1);
