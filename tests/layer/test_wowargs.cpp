@@ -32,7 +32,7 @@ int Lit(std::vector<std::string> args) {
   return Wow_ArgsLit(static_cast<int>(args.size()), argv.data());
 }
 
-TEST(LigneDeCommande, EachCommandLineGivesItsStatusAndItsOptions) {
+TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
   // clang-format off
   const Ligne lignes[] = {
     // args                                                  statut zoom plein  niveaux     muet   rejoue   verifie
