@@ -147,6 +147,9 @@ bool Sur(const std::function<void()> &f) {
     AvantPoste();
     QCoreApplication::postEvent(r, d);
   }
+  // Only the request holds the promise now: a request dropped with the
+  // application breaks it, and the wait ends at once.
+  fait.reset();
   if (fin.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
   try {
     fin.get();

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <QProcess>
-#include <QStringList>
-
 #include "engine/sprdata.h"
 #include "joueur.h"
 #include "playfield/cblitdec.h"
@@ -52,13 +49,12 @@ class AvecLigne : public ::testing::Test {
     if (fd) KbFreeDec(fd);
     fd = nullptr;
   }
-  // The author's loop: a text picture, then the level tool's build.
+  // The author's loop: a text picture, then the level tool's build. The
+  // tool runs through the shell: Qt is left as a fresh program finds it.
   void Construit(const std::string &fichier) {
     std::ofstream(racine + "/01.txt") << HAUT << "\n...................\n" << MUR << "\n";
-    QProcess outil;
-    outil.start(TUILERONDO_OUTIL, {"build", QString::fromStdString(fichier), QString::fromStdString(racine + "/01.txt")});
-    ASSERT_TRUE(outil.waitForFinished(60000));
-    ASSERT_EQ(outil.exitCode(), 0) << outil.readAllStandardError().toStdString();
+    std::string commande = std::string("'") + TUILERONDO_OUTIL + "' build '" + fichier + "' '" + racine + "/01.txt'";
+    ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
   }
   std::string racine, config;
 };
