@@ -20,7 +20,7 @@ printf '1Q1\n' > "$tmp/mauvais/02.txt"
 cp "$fichier" "$tmp/ancien.DEC"
 "$outil" build "$tmp/ancien.DEC" "$tmp/mauvais" 2> "$tmp/messages"
 [ $? -eq 1 ] || echec "a build with a bad level did not fail"
-grep -q "02.txt: level 2, line 1: unknown character 'Q' in column 2" "$tmp/messages" ||
+grep -q "02.txt:1:2: level 2: unknown character 'Q'" "$tmp/messages" ||
   echec "the message does not name the file, level and line: $(cat "$tmp/messages")"
 cmp "$fichier" "$tmp/ancien.DEC" || echec "a failed build touched the old file"
 [ "$(ls "$tmp" | grep -c 'ancien.DEC.')" -eq 0 ] || echec "a failed build left a temporary file"
