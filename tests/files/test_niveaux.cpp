@@ -1,6 +1,7 @@
 // The level tool's checks and conversions, held against the game's own reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -62,6 +63,25 @@ TEST(OutilNiveaux, ChecksWhatKeepsALevelFromPlay) {
       EXPECT_TRUE(trouve) << c.quoi << ": got " << m[0];
     }
   }
+}
+
+// A folder's levels come in the order of the numbers in their names, whatever
+// order they are listed in and however long the numbers are.
+TEST(OutilNiveaux, OrdersLevelFilesByTheNumbersInTheirNames) {
+  const std::vector<std::string> ordre = {
+      "01.txt", "1.txt", "02.txt", "9.txt", "10.txt", "99.txt", "100.txt",
+      "99999999999999999999.txt", "100000000000000000000.txt",  // beyond 64 bits
+      "a.txt", "a2.txt", "a10.txt", "level1b.txt", "level2.txt", "level10.txt", "level10a.txt",
+  };
+  std::vector<std::string> melange = ordre;
+  std::mt19937 hasard(7);
+  for (int essai = 0; essai < 20; essai++) {
+    std::shuffle(melange.begin(), melange.end(), hasard);
+    std::vector<std::string> trie = melange;
+    std::sort(trie.begin(), trie.end(), AvantParNumero);
+    ASSERT_EQ(trie, ordre);
+  }
+  for (const std::string &a : ordre) EXPECT_FALSE(AvantParNumero(a, a)) << a;
 }
 
 // Writes bytes as a level file and reads every level with the game's reader.
