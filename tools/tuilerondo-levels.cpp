@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -101,6 +102,12 @@ bool LitFichier(const std::string &chemin, size_t max, std::string &octets, std:
   else if (S_ISDIR(st.st_mode)) raison = "a folder, not a file";
   else if (!S_ISREG(st.st_mode)) raison = "not a regular file";
   ok = ok && S_ISREG(st.st_mode);
+  // The size is checked before reading and again while reading, for files
+  // whose stated size is not what they hold (or that grow).
+  if (ok && static_cast<uint64_t>(st.st_size) > max) {
+    raison = "larger than " + std::to_string(max) + " bytes: not a level";
+    ok = false;
+  }
   octets.clear();
   char bloc[65536];
   while (ok && octets.size() <= max) {
