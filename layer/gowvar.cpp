@@ -33,6 +33,14 @@
 namespace {
 
 const char *const kMaker = "Quintavell";  // the maker's level of the naming
+QString appliVue;  // the application of the last read or write, under mutex_vue
+std::mutex mutex_vue;  // written from the engine task too (a game over's write)
+
+// Called by every read and write: notes the application for the About dialog.
+void NoteAppli(const char *appli) {
+  std::lock_guard<std::mutex> garde(mutex_vue);
+  appliVue = QString::fromUtf8(appli);
+}
 
 constexpr qint64 kTailleMax = 65536;  // far above any file of ours
 
@@ -341,6 +349,7 @@ int32_t LitLot(const QSettings::SettingsMap &valeurs, SGOWVAR *lot, int32_t n) {
 // value of the batch, with the layer's own values, put in one new file.
 // 0 when the new file is in place, 1 when nothing was written.
 int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusion) {
+  NoteAppli(appli);
   const QString fichier = Chemin(appli);
   QFileInfo info(fichier);
   if (!QDir().mkpath(info.absolutePath())) return 1;
@@ -406,6 +415,7 @@ int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *
 // written together are read together. The number read; the others hold
 // their defaults.
 int32_t GowVarLitLot(const char *appli, SGOWVAR *valeurs, int32_t n) {
+  NoteAppli(appli);
   const QString fichier = Chemin(appli);
   // A first read leaves the application's (empty) file behind, as opening
   // its key would. What stands at the name, whatever it is, is never touched.
@@ -441,4 +451,25 @@ void GowVar_AjouteAuLot(const char *nom, const char *texte) {
     std::strcpy(du_lot[nb_du_lot++].nom, nom);
   }
   std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);
+}
+
+std::string Gow_VarFichierMontre() {
+  QByteArray appli;
+  {
+    std::lock_guard<std::mutex> garde(mutex_vue);
+    appli = appliVue.toUtf8();
+  }
+  if (appli.isEmpty()) return "";
+  const QString fichier = Chemin(appli.constData());
+  return Gow_CheminMontre(fichier.toStdString(), QDir::homePath().toStdString());
+}
+
+std::string Gow_CheminMontre(const std::string &chemin, const std::string &home) {
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (h.empty() || h == "/") return chemin;  // no home folder to speak of
+  if (chemin == h) return "~";
+  if (chemin.size() > h.size() && chemin.compare(0, h.size(), h) == 0 && chemin[h.size()] == '/')
+    return "~" + chemin.substr(h.size());
+  return chemin;
 }

@@ -1,6 +1,7 @@
 // Stored settings: text values per application, kept for the current user.
 #pragma once
 #include <cstdint>
+#include <string>
 
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte);
 int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
@@ -41,3 +42,10 @@ int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FU
 // again with the same name replaces the text; a null texte takes the value
 // out. At most 8 names. Safe from any thread.
 void GowVar_AjouteAuLot(const char *nom, const char *texte);
+
+// Layer-private, for the About dialog's builder: the settings file of the
+// application last read or written, where it really is, with the home
+// folder shown as ~; empty before any read or write.
+std::string Gow_VarFichierMontre();
+// chemin with a leading home folder (a whole folder of it) shown as ~.
+std::string Gow_CheminMontre(const std::string &chemin, const std::string &home);
