@@ -99,7 +99,7 @@ void Abime(short s, const QRect &r, Montrer *m) {
 }
 
 void Montre(const Montrer &m) {
-  if (m.vue) m.vue->repaint(m.r);
+  if (m.vue) m.vue->repaint(m.vue->VersEcran(m.r));
 }
 
 // Clips the w x h block at (sx, sy) of a going to (dx, dy) of b to both

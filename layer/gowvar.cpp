@@ -223,11 +223,22 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
   return true;
 }
 
+// The name the game's settings are kept under, for the layer's own values.
+char appli_connue[64];
+
+void RetientAppli(const char *appli) {
+  if (!appli || std::strlen(appli) >= sizeof appli_connue) return;
+  std::strcpy(appli_connue, appli);
+}
+
 }  // namespace
+
+const char *GowVarAppli() { return appli_connue; }
 
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
+  RetientAppli(appli);
   const QString fichier =
       QSettings(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli)).fileName();
   // A write that cannot succeed is not tried: Qt would keep it pending in
@@ -255,6 +266,7 @@ int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
 // fit, or sits in a file that cannot be read or parsed gives defaut and 2.
 int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
                   int32_t taille) {
+  RetientAppli(appli);
   QSettings reg(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli));
   reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
   CreeSiAbsent(reg.fileName());

@@ -6,6 +6,7 @@
 #include "layer/wowargs.h"
 #include "layer/wow.h"
 #include "layer/wowslots.h"
+#include "layer/wowzoom.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
+  Wow_ZoomEcrit();  // the layer's own stored value, after the game's
   Wow_FenetresFin();
   return code;
 }
