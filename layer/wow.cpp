@@ -554,6 +554,8 @@ void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty) {
   if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
   QWidget *w = WOWFENETREEVNT[s].hwnd;
   if (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize) return;
+  // Full screen is the screen's size; the window's own comes back with it.
+  if (WowFenetre *f = dynamic_cast<WowFenetre *>(w); f && f->EnPleinEcran()) return;
   QRect cadre = w->frameGeometry(), dedans = w->geometry();
   w->resize(tx - (cadre.width() - dedans.width()), ty - (cadre.height() - dedans.height()));
 }

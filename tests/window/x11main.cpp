@@ -1,6 +1,7 @@
 // Entry of the X11 key tests: starts a private Xvfb whose held keys repeat
 // quickly, and runs the tests against it through Qt's X11 platform. Without
-// Xvfb the tests skip.
+// Xvfb the tests skip. Built with TUILERONDO_X11_WM, the server is larger
+// and a window manager (openbox) runs on it before the tests start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +21,13 @@
 namespace {
 
 pid_t xvfb = -1;
+pid_t wm = -1;
+
+#ifdef TUILERONDO_X11_WM
+const char ECRAN[] = TUILERONDO_X11_ECRAN;
+#else
+const char ECRAN[] = "800x600x24";
+#endif
 
 bool Existe(const std::string &p) {
   struct stat st;
@@ -43,6 +52,9 @@ std::string Cherche(const char *nom) {
 bool XvfbDemarre() {
   std::string bin = Cherche("Xvfb");
   if (bin.empty() || Cherche("xdotool").empty()) return false;
+#ifdef TUILERONDO_X11_WM
+  if (Cherche("openbox").empty() || Cherche("xprop").empty()) return false;
+#endif
   for (int n = 70 + getpid() % 100, essais = 0; essais < 20; n++, essais++) {
     std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
     if (Existe(sock) || Existe("/tmp/.X" + std::to_string(n) + "-lock")) continue;
@@ -58,7 +70,7 @@ bool XvfbDemarre() {
         dup2(nul, 1);
         dup2(nul, 2);
       }
-      execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", "800x600x24", "-ardelay", "250",
+      execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", ECRAN, "-ardelay", "250",
             "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
       _exit(127);
     }
@@ -75,6 +87,32 @@ bool XvfbDemarre() {
   return false;
 }
 
+#ifdef TUILERONDO_X11_WM
+// Starts openbox on the display and waits (up to 30 s) until it manages
+// it: it names itself on the root window.
+bool WmDemarre() {
+  wm = fork();
+  if (wm == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+      dup2(nul, 0);
+      dup2(nul, 1);
+      dup2(nul, 2);
+    }
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 300; i++) {
+    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0)
+      return true;
+    if (waitpid(wm, nullptr, WNOHANG) != 0) break;
+    usleep(100000);
+  }
+  return false;
+}
+#endif
+
 }  // namespace
 
 bool X11Present = false;
@@ -82,11 +120,21 @@ bool X11Present = false;
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   X11Present = XvfbDemarre();
+#ifdef TUILERONDO_X11_WM
+  if (X11Present && !WmDemarre()) {
+    std::fprintf(stderr, "openbox did not start on the test display\n");
+    return 1;
+  }
+#endif
   setenv("QT_QPA_PLATFORM", X11Present ? "xcb" : "offscreen", 1);
   int code;
   {
     QApplication app(argc, argv);
     code = RUN_ALL_TESTS();
+  }
+  if (wm > 0) {
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
   }
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);
