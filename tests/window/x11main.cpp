@@ -4,6 +4,7 @@
 // and a window manager (openbox) runs on it before the tests start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -29,11 +30,6 @@ const char ECRAN[] = TUILERONDO_X11_ECRAN;
 const char ECRAN[] = "800x600x24";
 #endif
 
-bool Existe(const std::string &p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0;
-}
-
 std::string Cherche(const char *nom) {
   const char *path = std::getenv("PATH");
   std::string p = path ? path : "/usr/bin:/bin";
@@ -48,42 +44,48 @@ std::string Cherche(const char *nom) {
   return "";
 }
 
-// A free display number, its server started and answering; false if none.
+// A free display, chosen by the server itself (so two test programs
+// starting at once never share one), its server started and answering;
+// false if none.
 bool XvfbDemarre() {
   std::string bin = Cherche("Xvfb");
   if (bin.empty() || Cherche("xdotool").empty()) return false;
 #ifdef TUILERONDO_X11_WM
   if (Cherche("openbox").empty() || Cherche("xprop").empty()) return false;
 #endif
-  for (int n = 70 + getpid() % 100, essais = 0; essais < 20; n++, essais++) {
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (Existe(sock) || Existe("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    std::string ecran = ":" + std::to_string(n);
-    xvfb = fork();
-    if (xvfb == 0) {
-      // The server ends with the tests, however they end, and keeps off
-      // their output.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int nul = open("/dev/null", O_RDWR);
-      if (nul >= 0) {
-        dup2(nul, 0);
-        dup2(nul, 1);
-        dup2(nul, 2);
-      }
-      execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", ECRAN, "-ardelay", "250",
-            "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
-      _exit(127);
+  int tube[2];
+  if (pipe(tube) != 0) return false;
+  xvfb = fork();
+  if (xvfb == 0) {
+    // The server ends with the tests, however they end, and keeps off
+    // their output; it writes its display number into the pipe.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(tube[0]);
+    int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+      dup2(nul, 0);
+      dup2(nul, 1);
+      dup2(nul, 2);
     }
-    for (int i = 0; i < 100 && !Existe(sock); i++) usleep(50000);
-    int statut;
-    if (Existe(sock) && waitpid(xvfb, &statut, WNOHANG) == 0) {
-      setenv("DISPLAY", ecran.c_str(), 1);
-      return true;
-    }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    xvfb = -1;
+    std::string fd = std::to_string(tube[1]);
+    execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ECRAN, "-ardelay", "250",
+          "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
+    _exit(127);
   }
+  close(tube[1]);
+  std::string numero;
+  char c;
+  struct pollfd p = {tube[0], POLLIN, 0};
+  while (poll(&p, 1, 30000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') numero += c;
+  close(tube[0]);
+  int statut;
+  if (!numero.empty() && waitpid(xvfb, &statut, WNOHANG) == 0) {
+    setenv("DISPLAY", (":" + numero).c_str(), 1);
+    return true;
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  xvfb = -1;
   return false;
 }
 
