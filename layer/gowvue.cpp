@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "layer/gow.h"
+#include "layer/wowzoom.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void GowVue::PrendAbimes() {
 
 void GowVue::Zoom(int z) {
   etire = false;
-  zoom = z < 1 ? 1 : z > ZOOM_MAX ? ZOOM_MAX : z;
+  zoom = z < ZOOM_MIN ? ZOOM_MIN : z > ZOOM_MAX ? ZOOM_MAX : z;
   origine = QPoint(0, 0);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFixedSize(580 * zoom, 384 * zoom);
@@ -117,8 +118,7 @@ void GowVue::Etire() {
 
 void GowVue::Place() {
   if (!etire) return;
-  int z = std::min(width() / 580, height() / 384);
-  zoom = z < 1 ? 1 : z > ZOOM_MAX ? ZOOM_MAX : z;
+  zoom = Wow_ZoomQuiTient(width(), height());
   origine = QPoint((width() - 580 * zoom) / 2, (height() - 384 * zoom) / 2);
 }
 

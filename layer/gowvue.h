@@ -33,10 +33,9 @@ class GowVue : public QWidget {
   short Surface() const { return surface; }
   void AbimeAilleurs(const QRect &r);      // a change drawn by another thread
 
-  // Window thread only. Zoom: a fixed size of 580 x 384 times z. Etire: any
-  // size of at least 580 x 384, the field centred at the largest zoom that
-  // fits (up to ZOOM_MAX). Both repaint the whole widget.
-  enum { ZOOM_MAX = 4 };
+  // Window thread only. Zoom: a fixed size of 580 x 384 times z (1 to 4).
+  // Etire: any size of at least 580 x 384, the field centred at the largest
+  // zoom that fits (up to 4). Both repaint the whole widget.
   void Zoom(int z);
   void Etire();
   int ZoomActuel() const { return zoom; }

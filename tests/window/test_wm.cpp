@@ -284,10 +284,15 @@ TEST_F(FenetreWm, FullScreenAndBack) {
   ASSERT_TRUE(Attend([] { return !clics.empty(); }));
   EXPECT_EQ(clics.front().second, QPoint(200, 100));
 
-  Xdotool("key alt+g");
+  // Alt alone takes the keyboard to the menu bar; Return opens its menu.
+  Xdotool("key alt");
+  EXPECT_TRUE(Attend([this] { return fen->menuBar()->activeAction() != nullptr; }));
+  Xdotool("key Return");
   EXPECT_TRUE(Attend([] { return QApplication::activePopupWidget() != nullptr; }));
-  Xdotool("key Escape");
+  Xdotool("key Escape");  // closes the menu, the menu bar keeps the keyboard
   ASSERT_TRUE(Attend([] { return QApplication::activePopupWidget() == nullptr; }));
+  Xdotool("key Escape");  // leaves the menu bar
+  ASSERT_TRUE(Attend([this] { return fen->menuBar()->activeAction() == nullptr; }));
   Active();
 
   Xdotool("key F11");
