@@ -72,6 +72,23 @@ void Xdotool(const std::string &args) {
   ASSERT_EQ(std::system(c.c_str()), 0) << c;
 }
 
+// Another application: a small X client with a window of its own, started
+// through the shell (a plain fork, which the thread checker follows) and
+// ended with the object. Its window's id once it shows.
+struct AutreAppli {
+  int pid = 0;
+  std::string id;
+  explicit AutreAppli(const std::string &titre) {
+    pid = std::atoi(
+        Sortie("xmessage -title '" + titre + "' 'another application' >/dev/null 2>&1 & echo $!").c_str());
+    id = Sortie("xdotool search --sync --onlyvisible --name '^" + titre + "$' | head -n1");
+    id.erase(id.find_last_not_of("\n") + 1);
+  }
+  ~AutreAppli() {
+    if (pid > 0) kill(pid, SIGTERM);
+  }
+};
+
 std::string Id(WId w) { return std::to_string(static_cast<unsigned long>(w)); }
 
 // Where the X server has a window and how large it is (its own area, frame
@@ -305,13 +322,9 @@ TEST_F(FenetreWm, FullScreenAndBack) {
 // the window's own menu and a dialog of the program taking it are not.
 TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
   Ouvre(1);
-  QProcess autre;
-  autre.start("xmessage", {"-title", "tuilerondo-autre", "another application"});
-  ASSERT_TRUE(autre.waitForStarted(10000));
-  std::string autre_id =
-      Sortie("xdotool search --sync --onlyvisible --name '^tuilerondo-autre$' | head -n1");
-  ASSERT_FALSE(autre_id.empty());
-  autre_id.erase(autre_id.find_last_not_of("\n") + 1);
+  AutreAppli autre("tuilerondo-autre");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
   Active();
   quittes = 0;
 
@@ -327,12 +340,10 @@ TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
   EXPECT_EQ(quittes, 0);
   EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
-  Xdotool("windowactivate --sync " + autre_id);
+  Xdotool("windowactivate --sync " + autre.id);
   ASSERT_TRUE(Attend([] { return quittes > 0; }));
   EXPECT_EQ(quittes, 1);
   dialogue.hide();
-  autre.kill();
-  autre.waitForFinished(10000);
 }
 
 // The game itself: another application taking the focus during play
@@ -340,13 +351,9 @@ TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
 // held; coming back leaves the pause, and an arrow ends it.
 TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
-  QProcess autre;
-  autre.start("xmessage", {"-title", "tuilerondo-ailleurs", "another application"});
-  ASSERT_TRUE(autre.waitForStarted(10000));
-  std::string autre_id =
-      Sortie("xdotool search --sync --onlyvisible --name '^tuilerondo-ailleurs$' | head -n1");
-  ASSERT_FALSE(autre_id.empty());
-  autre_id.erase(autre_id.find_last_not_of("\n") + 1);
+  AutreAppli autre("tuilerondo-ailleurs");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
 
   std::string d = DossierTemporaire() + "/focus";
   std::filesystem::create_directories(d + "/config");
@@ -375,7 +382,7 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
 
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
-  Xdotool("windowactivate --sync " + autre_id);
+  Xdotool("windowactivate --sync " + autre.id);
   EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0; }))
       << SprMotSeg.phase << " " << SprMotSeg.direction;
   Xdotool("keyup Right");  // released in the other application
@@ -390,8 +397,6 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   Xdotool("keyup Left");
   EXPECT_TRUE(Attend([] { return SprMotSeg.direction == 0; }));
 
-  autre.kill();
-  autre.waitForFinished(10000);
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
 }
