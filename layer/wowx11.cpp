@@ -1,6 +1,6 @@
 // Frame hints under X11: the window's _MOTIF_WM_HINTS, written in place of
 // Qt's (which always ask for a sizing border and the resize function).
-#include "layer/wowx11.h"
+#include "layer/prive/wowx11.h"
 
 #include <xcb/xcb.h>
 

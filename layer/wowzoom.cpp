@@ -1,5 +1,5 @@
 // The field's zoom: start value, automatic value and the stored choice.
-#include "layer/wowzoom.h"
+#include "layer/prive/wowzoom.h"
 
 #include <cstdio>
 

@@ -12,7 +12,7 @@
 
 #include "layer/gowvar.h"
 #include "layer/wowargs.h"
-#include "layer/wowzoom.h"
+#include "layer/prive/wowzoom.h"
 
 namespace {
 
