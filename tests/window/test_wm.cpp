@@ -175,7 +175,7 @@ class FenetreWm : public ::testing::Test {
     ASSERT_NE(vue, nullptr);
     id = Id(fen->winId());
     ASSERT_TRUE(Attend([this] { return fen->isVisible() && Cadree(id); }));
-    Active();
+    ASSERT_NO_FATAL_FAILURE(Active());
     touches.clear();
     clics.clear();
     quittes = 0;
@@ -209,7 +209,7 @@ class FenetreWm : public ::testing::Test {
 TEST_F(FenetreWm, TheWindowHoldsTheFieldAtEachZoom) {
   for (int z : {1, 2, 3}) {
     SCOPED_TRACE(z);
-    Ouvre(z);
+    ASSERT_NO_FATAL_FAILURE(Ouvre(z));
     ASSERT_TRUE(Attend([&] { return ALaTaille(z); })) << GeometrieX(id).l << "x" << GeometrieX(id).h;
     std::string taille = std::to_string(TailleA(z).width()) + " by " + std::to_string(TailleA(z).height());
     std::string indices = Propriete(id, "WM_NORMAL_HINTS");
@@ -223,7 +223,7 @@ TEST_F(FenetreWm, TheWindowHoldsTheFieldAtEachZoom) {
 // Ctrl+Plus and Ctrl+Minus step the zoom between 1 and 4, Ctrl+0 goes back
 // to the automatic zoom of this screen; the window's table never sees them.
 TEST_F(FenetreWm, TheZoomKeysResizeTheWindowAndStayTheLayers) {
-  Ouvre(1);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(1));
   ASSERT_TRUE(Attend([&] { return ALaTaille(1); }));
   struct Pas {
     const char *touche;
@@ -252,7 +252,7 @@ TEST_F(FenetreWm, TheZoomKeysResizeTheWindowAndStayTheLayers) {
 
 // At zoom 3 a click lands on the game pixel under it, as it is reported.
 TEST_F(FenetreWm, ClicksAreReportedInGamePixelsAtZoomThree) {
-  Ouvre(3);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(3));
   ASSERT_TRUE(Attend([&] { return ALaTaille(3); }));
   struct Cas {
     QPoint jeu;
@@ -276,7 +276,7 @@ TEST_F(FenetreWm, ClicksAreReportedInGamePixelsAtZoomThree) {
 // black, the menu bar still there and opened from the keyboard; clicks still
 // land on game pixels; F11 again gives the window back its size and place.
 TEST_F(FenetreWm, FullScreenAndBack) {
-  Ouvre(2);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(2));
   ASSERT_TRUE(Attend([&] { return ALaTaille(2); }));
   Geometrie avant = GeometrieX(id);
   Xdotool("key F11");
@@ -310,7 +310,7 @@ TEST_F(FenetreWm, FullScreenAndBack) {
   ASSERT_TRUE(Attend([] { return QApplication::activePopupWidget() == nullptr; }));
   Xdotool("key Escape");  // leaves the menu bar
   ASSERT_TRUE(Attend([this] { return fen->menuBar()->activeAction() == nullptr; }));
-  Active();
+  ASSERT_NO_FATAL_FAILURE(Active());
 
   Xdotool("key F11");
   ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2) && GeometrieX(id) == avant; }))
@@ -321,11 +321,11 @@ TEST_F(FenetreWm, FullScreenAndBack) {
 // Another application taking the focus is reported to the window, once;
 // the window's own menu and a dialog of the program taking it are not.
 TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
-  Ouvre(1);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(1));
   AutreAppli autre("tuilerondo-autre");
   ASSERT_GT(autre.pid, 0);
   ASSERT_FALSE(autre.id.empty());
-  Active();
+  ASSERT_NO_FATAL_FAILURE(Active());
   quittes = 0;
 
   Xdotool("key alt+g");
