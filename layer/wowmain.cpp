@@ -14,8 +14,9 @@
 // ends, before the settings are stored and before the windows and surfaces
 // it draws on go.
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  // The command line first: help, version and usage errors need no display.
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
+  QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource
   GowSystemeInit();

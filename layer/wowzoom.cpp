@@ -2,6 +2,7 @@
 #include "layer/prive/wowzoom.h"
 
 #include <cstdio>
+#include <string>
 
 #include "layer/gowvar.h"
 #include "layer/wowargs.h"
@@ -42,10 +43,10 @@ int Wow_ZoomValide(const char *texte) {
 
 int Wow_ZoomDepart() {
   if (int z = Wow_ZoomValide(Wow_Args.zoom)) return z;
-  const char *appli = GowVarAppli();
-  if (!appli[0]) return 0;  // the game keeps no settings: nothing is stored
+  const std::string appli = GowVarAppli();
+  if (appli.empty()) return 0;  // the game keeps no settings: nothing is stored
   char texte[8];
-  GowVarLit(appli, kZoom, "0", texte, sizeof texte);
+  GowVarLit(appli.c_str(), kZoom, "0", texte, sizeof texte);
   return Wow_ZoomValide(texte);
 }
 
@@ -57,9 +58,9 @@ void Wow_ZoomChoisi(int z) {
 // Until the game's settings are written in one go with the layer's, the
 // choice is its own write, after the game's.
 void Wow_ZoomEcrit() {
-  const char *appli = GowVarAppli();
-  if (!choisi || !appli[0]) return;
+  const std::string appli = GowVarAppli();
+  if (!choisi || appli.empty()) return;
   char texte[8];
   std::snprintf(texte, sizeof texte, "%d", choix);
-  GowVarEcrit(appli, kZoom, texte);
+  GowVarEcrit(appli.c_str(), kZoom, texte);
 }
