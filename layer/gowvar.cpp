@@ -393,6 +393,11 @@ int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusio
 
 }  // namespace
 
+std::string GowVarAppli() {
+  std::lock_guard<std::mutex> garde(mutex_vue);
+  return appliVue.toStdString();
+}
+
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {

@@ -43,6 +43,11 @@ int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FU
 // out. At most 8 names. Safe from any thread.
 void GowVar_AjouteAuLot(const char *nom, const char *texte);
 
+// Layer-private, for the layer's own stored values (the zoom): the
+// application name of the last read or write ("" before any), under which
+// they are kept beside the game's.
+std::string GowVarAppli();
+
 // Layer-private, for the About dialog's builder: the settings file of the
 // application last read or written, where it really is, with the home
 // folder shown as ~; empty before any read or write.
