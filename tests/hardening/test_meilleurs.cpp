@@ -89,9 +89,11 @@ struct Serveur {
     while (!ecran.empty() && ecran.back() == '\n') ecran.pop_back();
     return true;
   }
+  // Ends the server; it closes its clients' connections and removes its
+  // socket and lock, so the next server may take the same number.
   void Arrete() {
     if (pid <= 0) return;
-    kill(pid, SIGKILL);
+    kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     pid = -1;
   }
@@ -122,9 +124,12 @@ struct Copie {
   std::string Xdotool(const std::string &args) const {
     return "DISPLAY=" + ecran + " timeout 10 xdotool " + args;
   }
-  // The visible window whose name matches, "" while there is none.
+  // The visible window of this copy whose name matches, "" while there is
+  // none (other programs may show windows on the same display).
   std::string Fenetre(const std::string &nom) const {
-    std::string id = Sortie(Xdotool("search --onlyvisible --name '" + nom + "' 2>/dev/null | head -1"));
+    const std::string pid = std::to_string(p.processId());
+    std::string id = Sortie(Xdotool("search --all --onlyvisible --pid " + pid + " --name '" + nom +
+                                    "' 2>/dev/null | head -1"));
     while (!id.empty() && id.back() == '\n') id.pop_back();
     return id;
   }
