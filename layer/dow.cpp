@@ -17,9 +17,10 @@
 #include <thread>
 
 int32_t DOWTACHEIDPRESENT[DOW_NBTACHE];
-static pthread_t DOWTACHEID[DOW_NBTACHE];
 
 namespace {
+
+pthread_t DOWTACHEID[DOW_NBTACHE];
 
 // Thrown by WowAttend in a task asked to stop; caught by the thread's entry.
 struct DowArret {};

@@ -470,11 +470,13 @@ int SpriteLibEtat() {
 
 // The first step of the three sprite draws, under the lock: 1 when dest is
 // not in use, 11 when the store holds no bitmap idbmp, else 0 and its index.
-static int DestEtImage(short dest, int idbmp, int *i) {
+namespace {
+int DestEtImage(short dest, int idbmp, int *i) {
   if (!Utilise(dest)) return 1;
   *i = Trouve(idbmp);
   return *i < 0 ? 11 : 0;
 }
+}  // namespace
 
 // Draws stored bitmap idbmp at (x, y) on dest; a bad store number draws
 // nothing and still succeeds.

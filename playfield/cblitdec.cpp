@@ -42,7 +42,8 @@ int32_t LitLongueur(int fic, bool *present) {
 void Decode(const char *runs, int32_t n, char *pt) {
   int32_t cellule = 0;
   for (int32_t i = 0; i + 1 < n && cellule < CELLULES; i += 2) {
-    int32_t compte = static_cast<signed char>(runs[i]);
+    // Counts are signed on purpose (see above).
+    int32_t compte = static_cast<signed char>(runs[i]);  // NOLINT(bugprone-signed-char-misuse)
     for (int32_t j = 0; j < compte && cellule < CELLULES; j++) pt[cellule++] = runs[i + 1];
   }
 }

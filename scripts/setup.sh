@@ -10,6 +10,7 @@ packages=(
   fonts-liberation
   xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev
+  clang-tidy clang-format cppcheck
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
 )
