@@ -108,14 +108,15 @@ void Montre(const Montrer &m) {
 // call's code; the change is repainted once the lock is released, since the
 // widget's paint takes the lock itself.
 template <typename Dessin>
-int SousVerrou(Dessin dessin) {
+inline int SousVerrou(const Dessin &dessin) {
   Montrer m;
-  int code;
-  {
-    std::lock_guard<std::mutex> l(verrou);
-    code = dessin(&m);
-  }
-  Montre(m);
+  // A plain lock and unlock: nothing the drawing does throws an exception
+  // the program lives on after, and the guard's cleanup path cost the
+  // per-picture draws a measurable share.
+  verrou.lock();
+  int code = dessin(&m);
+  verrou.unlock();
+  if (m.vue) Montre(m);
   return code;
 }
 
