@@ -28,6 +28,7 @@ enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
 
+// clang-format off
 // What the engine runs of the game, handed over before its task starts.
 const SPRJEU JeuTuilerondo = {
     JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
@@ -35,7 +36,9 @@ const SPRJEU JeuTuilerondo = {
     JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
     BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
 };
+// clang-format on
 
+// clang-format off
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     // evnt                id                  fct
@@ -57,6 +60,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_DETRUIT,          0,                  FenetreDetruit},        // window destroyed
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
+// clang-format on
 
 // Called by the window layer before its loop: settings read, the main
 // window registered, made and sized.
