@@ -10,6 +10,7 @@
 #include "engine/sprtache.h"
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
+#include "layer/fow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -47,6 +48,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
     {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
+    {WOW_APPLI_INACTIVE,   0,                  AppliQuittee},          // another application took the focus
     {WOW_CREE,             0,                  Create},                // window created
     {WOW_USER,             0,                  User},                  // start-up
     {WOW_MENU,             IDM_NOUVEAU,        NouveauJeu},            // Game, New
@@ -109,7 +111,10 @@ int32_t User(HFEN hfen) {
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
-    WowAlarm(hfen, MSG_FICHIER, FICHIER_NIVEAUX, 0, 'E');
+    // Where it was looked for goes to standard error; the alert names the
+    // file the name stands for (a file given on the command line).
+    FowDitRecherche(FICHIER_NIVEAUX);
+    WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
@@ -160,6 +165,14 @@ int32_t FlecheDroiteRelachee(HFEN hfen) {
 // P down: pauses, in play only.
 int32_t PausePressee(HFEN hfen) {
   if (SprPausePossible()) SprPause();
+  return 0;
+}
+
+// The player went to another application: the game pauses as with P, and
+// the paddle stops, since the arrow's release goes to the other application.
+int32_t AppliQuittee(HFEN hfen) {
+  PausePressee(hfen);
+  SprMotSeg.direction = 0;
   return 0;
 }
 
