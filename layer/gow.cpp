@@ -111,8 +111,8 @@ template <typename Dessin>
 inline int SousVerrou(const Dessin &dessin) {
   Montrer m;
   // A plain lock and unlock: nothing the drawing does throws an exception
-  // the program lives on after, and the guard's cleanup path cost the
-  // per-picture draws a measurable share.
+  // the program lives on after, and this form measured faster than a scoped
+  // guard on the per-picture draws (docs/performance.md).
   verrou.lock();
   int code = dessin(&m);
   verrou.unlock();
