@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/sprjournal.h"
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
 #include "game/mismvt.h"
@@ -122,4 +123,5 @@ void SprDonneesInit() {
   }
   m.direction = 0;
   m.dessine = 0;
+  SprJournalRaz();
 }

@@ -11,6 +11,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprevnt.h"
 #include "engine/sprindex.h"
+#include "engine/sprjournal.h"
 #include "game/tuiphase.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
@@ -24,7 +25,7 @@ int majscr = 0;  // a best-score update is pending (the game just ended)
 // Stores the phase that follows an action, unless the window thread chose a
 // new game while the action ran.
 bool FinDePhase(int32_t avant, int32_t apres) {
-  return SprMotSeg.phase.compare_exchange_strong(avant, apres);
+  return SprJournalCasPhase(avant, apres);
 }
 
 void PhaseEnAttente() {
@@ -46,7 +47,10 @@ void PhasePerteDeVie() {
   JeuPerteDeVie();
   SprMotSeg.nbvie = SprMotSeg.nbvie - 1;
   if (SprMotSeg.nbvie == 0) {
-    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) majscr = 1;
+    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) {
+      majscr = 1;
+      SprJournalFinPartie();
+    }
   } else {
     FinDePhase(PHASE_PERTE_DE_VIE, PHASE_EN_ATTENTE);
   }
@@ -70,23 +74,25 @@ void TickDeJeu() {
 }  // namespace
 
 int32_t SprDelai() {
-  int32_t i = SprMotSeg.idelai;
+  int32_t i = SprJournalLit(JRN_VITESSE, SprMotSeg.idelai);
   if (i < 0 || i > 2) i = 1;  // a bad stored speed plays at Normal
   return SprMotSeg.delai[i];
 }
 
 void SprTacheInit() {
-  SprMotSeg.phase = PHASE_PAGE_DE_GARDE;
+  SprJournalPosePhase(PHASE_PAGE_DE_GARDE);
   majscr = 0;
 }
 
 void SprPasse() {
-  int32_t phase = SprMotSeg.phase;
+  SprJournalPasse();
+  int32_t phase = SprJournalLit(JRN_PHASE, SprMotSeg.phase);
   switch (phase) {
     case PHASE_PAGE_DE_GARDE:
       JeuPageDeGarde();
       break;
     case PHASE_DEBUT_DE_PARTIE:
+      SprJournalDebutPartie();
       JeuDebutDePartie();
       SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
       SprMotSeg.score = 0;
@@ -115,7 +121,8 @@ void SprPasse() {
     case PHASE_FIN_DE_PARTIE:
       JeuFinDePartie();
       if (majscr) {
-        BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);
+        if (!SprJournalRejeu()) BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);  // a replay scores nothing
+        SprJournalSauve();
         majscr = 0;
       }
       break;
@@ -131,6 +138,7 @@ int SprTache(int param) {
   SprTacheInit();
   for (;;) {
     WowAttend(SprDelai());
+    if (SprJournalVisionnageArrete()) continue;  // the viewer paused a replay
     SprPasse();
   }
   return 0;
@@ -166,9 +174,9 @@ void SprNouveauJeu() { SprMotSeg.phase = PHASE_DEBUT_DE_PARTIE; }
 // same tick made. The pause that the window may have stored in this tick
 // gives way, since the life loss or the cleared level ends in a serve pause.
 void SprChangePhaseJeu(int32_t nouvelle) {
-  int32_t cur = SprMotSeg.phase;
+  int32_t cur = SprJournalLit(JRN_PHASE, SprMotSeg.phase);
   while (cur == PHASE_JEU || cur == PHASE_EN_PAUSE) {
-    if (SprMotSeg.phase.compare_exchange_weak(cur, nouvelle)) return;
+    if (SprJournalCasPhase(cur, nouvelle)) return;
   }
 }
 

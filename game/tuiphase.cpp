@@ -8,6 +8,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprindex.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/boulmvt.h"
 #include "game/raqmvt.h"
@@ -149,7 +150,7 @@ int SupprimeAutre() {
 void AugmenteNiveau() {
   SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
   int32_t perte = PHASE_PERTE_DE_VIE;
-  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
+  SprJournalCasPhase(perte, PHASE_FIN_DE_TABLEAU);
 }
 
 // The life bonus: one more life, shown at once on the panel.

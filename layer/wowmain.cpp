@@ -1,6 +1,9 @@
 // Program entry: the start and end order of the window layer.
 #include <QApplication>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/wowargs.h"
@@ -12,8 +15,12 @@
 // ends, before the settings are stored and before the windows and surfaces
 // it draws on go.
 int main(int argc, char **argv) {
+  // A replay's check opens no window: it needs no display.
+  for (int i = 1; i < argc; i++)
+    if (std::strncmp(argv[i], "--verify", 8) == 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
+  if (!Wow_Args.verifie.empty()) return WowAppliVerifie(Wow_Args.verifie.c_str());
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource
   GowSystemeInit();

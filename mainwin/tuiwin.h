@@ -8,7 +8,7 @@
 extern uint32_t DHHFEN;    // the main window's slot
 extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
 
-enum { NB_FENPRIN = 16 };
+enum { NB_FENPRIN = 17 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -31,8 +31,12 @@ int32_t FlecheDroiteRelachee(HFEN hfen);
 int32_t PausePressee(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
 int32_t Quitter(HFEN hfen);
+int32_t EchapPressee(HFEN hfen);
 int32_t BestOf(HFEN hfen);
 int32_t MenApropos(HFEN hfen);
 int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
+
+// The level file's bare name, as the game opens it.
+const char *TuiFichierNiveaux();
