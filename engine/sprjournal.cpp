@@ -176,6 +176,12 @@ void SprJournalFinPartie() {
   J.en_partie = false;
 }
 
+void SprJournalClot() {
+  if (rejeu || !J.en_partie) return;
+  SprJournalFinPartie();
+  sauve = true;  // a record closed in play is the caller's, never saved
+}
+
 void SprJournalSauve() {
   if (rejeu || !J.fini || sauve || !identite_connue) return;
   sauve = true;
@@ -406,13 +412,13 @@ bool SprJournalVerifie(SJOURNALRESULTAT *r, std::string *message) {
   SprJournalRejeuDebut();
   DowAttentesFictives(1);
   SprTacheInit();
-  // The title page and the game's start come first; then the game's passes,
-  // up to one past its recorded end.
+  // The title page and the game's start come first; then the game's passes
+  // up to its recorded end (or to its game over, if that comes sooner).
   for (int32_t n = 0; n < 10 || J.en_partie; n++) {
     SprDelai();
     SprPasse();
     if (rejeu_termine || hors_piste >= 0) break;
-    if (J.en_partie && passe > attendu.passes) break;
+    if (J.en_partie && passe >= attendu.passes) break;
   }
   DowAttentesFictives(0);
   const SSPRMOTSEG &m = SprMotSeg;
@@ -421,10 +427,7 @@ bool SprJournalVerifie(SJOURNALRESULTAT *r, std::string *message) {
   for (int8_t c = 0; c < JRN_NBCHAMP && hors_piste < 0; c++)
     if (curseur[c] < J.nbevt) hors_piste = J.evt[curseur[c]].passe;
   message->clear();
-  if (hors_piste >= 0)
-    *message = "the game left its record at pass " + std::to_string(hors_piste);
-  else if (!rejeu_termine)
-    *message = "the game had not ended at pass " + std::to_string(attendu.passes);
-  return rejeu_termine && hors_piste < 0 && r->score == attendu.score &&
+  if (hors_piste >= 0) *message = "the game left its record at pass " + std::to_string(hors_piste);
+  return hors_piste < 0 && r->score == attendu.score &&
          r->niveau == attendu.niveau && r->vies == attendu.vies && r->passes == attendu.passes;
 }

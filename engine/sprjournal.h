@@ -75,6 +75,11 @@ void SprJournalFinPartie();
 // unless it is being watched.
 void SprJournalSauve();
 
+// Closes the record of a game still in play at the current pass, with the
+// state as it stands as its result (a record to check or to attach to a
+// report without waiting for the game over; the tests use it).
+void SprJournalClot();
+
 // ---- Set-up, on the window thread before the engine runs ----
 
 // The state a game starts from, by name; called once at start-up.
@@ -94,7 +99,7 @@ void SprJournalRaz();
 // The text of the record: its header, the start state and one line per
 // change. Empty when no game has started.
 std::string SprJournalTexte();
-// The file name the record is saved under (date, time and score).
+// The record as it stands.
 const SJOURNAL &SprJournalLu();
 
 // ---- Watching and checking ----
