@@ -30,15 +30,15 @@ bool identite_connue = false;  // the level file's identity was given (the real 
 
 bool rejeu = false;         // replay mode: values are stored, never noted
 bool sauve = false;         // the finished game was saved
-int32_t passe = 0;          // the current pass of the game
+std::atomic<int32_t> passe{0};  // the current pass of the game (the viewer reads it)
 int32_t connue[JRN_NBCHAMP];   // the value the engine last saw or stored
 int16_t lecture[JRN_NBCHAMP];  // reads of each field in this pass
 long attentes_base = 0;        // the task's waits when the pass started
 
 // Replay mode.
 int32_t curseur[JRN_NBCHAMP];  // next change of each field
-int32_t hors_piste = -1;
-bool rejeu_termine = false;
+std::atomic<int32_t> hors_piste{-1};  // the viewer may read these two
+std::atomic<bool> rejeu_termine{false};
 SJOURNALRESULTAT obtenu{};
 std::atomic<bool> visionnage_arrete{false};
 
@@ -47,7 +47,10 @@ const char *const NomChamp[JRN_NBCHAMP] = {"phase", "direction", "speed"};
 int16_t AttentesDeLaPasse() { return static_cast<int16_t>(DowAttentesFaites() - attentes_base); }
 
 // The speed is read before the pass it paces, at the end of the pass before.
-int32_t PasseDeLecture(int8_t champ) { return champ == JRN_VITESSE ? passe + 1 : passe; }
+int32_t PasseDeLecture(int8_t champ) {
+  int32_t p = passe.load(std::memory_order_relaxed);
+  return champ == JRN_VITESSE ? p + 1 : p;
+}
 
 // Recording: a value the engine did not expect is one the window thread wrote.
 void Note(int8_t champ, int32_t v) {
@@ -105,7 +108,7 @@ int8_t ChampDeNom(const std::string &nom) {
 // ---- Read points ----
 
 void SprJournalPasse() {
-  passe++;
+  passe.store(passe.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   for (int16_t &l : lecture) l = 0;
   attentes_base = DowAttentesFaites();
 }
@@ -165,7 +168,7 @@ void SprJournalDebutPartie() {
 void SprJournalFinPartie() {
   if (!J.en_partie) return;
   const SSPRMOTSEG &m = SprMotSeg;
-  SJOURNALRESULTAT r = {m.score, m.itableau + 1, m.nbvie, passe};
+  SJOURNALRESULTAT r = {m.score, m.itableau + 1, m.nbvie, passe.load()};
   if (rejeu) {
     obtenu = r;
     rejeu_termine = true;
@@ -405,7 +408,7 @@ void SprJournalVisionnageBascule() { visionnage_arrete = !visionnage_arrete; }
 bool SprJournalVisionnageArrete() { return visionnage_arrete; }
 int32_t SprJournalHorsPiste() { return hors_piste; }
 bool SprJournalRejeuTermine() { return rejeu_termine; }
-int32_t SprJournalPasseCourante() { return passe; }
+int32_t SprJournalPasseCourante() { return passe.load(std::memory_order_relaxed); }
 
 bool SprJournalVerifie(SJOURNALRESULTAT *r, std::string *message) {
   const SJOURNALRESULTAT attendu = J.resultat;
@@ -422,7 +425,7 @@ bool SprJournalVerifie(SJOURNALRESULTAT *r, std::string *message) {
   }
   DowAttentesFictives(0);
   const SSPRMOTSEG &m = SprMotSeg;
-  *r = rejeu_termine ? obtenu : SJOURNALRESULTAT{m.score, m.itableau + 1, m.nbvie, passe};
+  *r = rejeu_termine ? obtenu : SJOURNALRESULTAT{m.score, m.itableau + 1, m.nbvie, passe.load()};
   // Changes the game never reached: it went another way than its record.
   for (int8_t c = 0; c < JRN_NBCHAMP && hors_piste < 0; c++)
     if (curseur[c] < J.nbevt) hors_piste = J.evt[curseur[c]].passe;
