@@ -144,13 +144,13 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
   Pendant(100);
   std::vector<Releve> releves;
-  // A still moment of the game: the panel read between two passes, 80 passes apart.
+  // A still moment of the game: the panel read between two passes, 150 passes apart.
   auto Note = [&] {
     Releve r;
     r.de = SprJournalPasseCourante();
     r.v = Panneau();
     int32_t phase = SprMotSeg.phase;
-    AttendQue([&] { return SprJournalPasseCourante() >= r.de + 80; }, 10000);
+    AttendQue([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
     r.a = SprJournalPasseCourante();
     if (phase == SprMotSeg.phase) releves.push_back(r);
   };
@@ -244,27 +244,30 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   EXPECT_EQ(Programme(exe, d + "/autre", {"--verify", QString::fromStdString(rejeu)}, &sortie), 2)
       << sortie;
   EXPECT_NE(sortie.find("recorded against another level file"), std::string::npos) << sortie;
-  {
+  // Watching a replay that cannot be shown here: refused on standard error
+  // (and in an alert), and the program ends with a failure.
+  auto Refuse = [&](const std::string &dossier, const std::string &fichier, const std::string &dit) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/autre"));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(d + "/autre"));
-    p.start(QString::fromStdString(exe), {"--replay", QString::fromStdString(rejeu)});
+    p.setWorkingDirectory(QString::fromStdString(dossier));
+    p.start(QString::fromStdString(exe), {"--replay", QString::fromStdString(fichier)});
     std::string err;
     AttendQue([&] {
       p.waitForReadyRead(20);
       err += p.readAllStandardError().toStdString();
       return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
     }, 30000);
-    EXPECT_NE(err.find("replay refused: this replay was recorded against another level file"),
-              std::string::npos)
-        << err;
+    EXPECT_NE(err.find("replay refused: " + dit), std::string::npos) << err;
     if (p.state() != QProcess::NotRunning) p.terminate();  // the alert is up
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_NE(p.exitCode(), 0);
-  }
+  };
+  Refuse(d + "/autre", rejeu, "this replay was recorded against another level file");
+  // The edited one is checked before it is shown, and never shown going wrong.
+  Refuse(d, "edite.replay", "does not match the recorded result");
 
   // ---- Watched in the window, at the recorded pace.
   fs::current_path(d);
@@ -279,7 +282,10 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   stat(ini.c_str(), &avant);
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
   for (const Releve &r : releves) {
-    ASSERT_TRUE(AttendQue([&] { return SprJournalPasseCourante() >= r.de && SprJournalPasseCourante() < r.a - 40; }, 120000))
+    ASSERT_TRUE(AttendQue([&] {
+      int32_t q = SprJournalPasseCourante();
+      return q >= r.de && q < r.a - 100;
+    }, 120000))
         << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
     Xdotool("key p");  // the viewer's pause: the engine holds still between two passes
     ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
