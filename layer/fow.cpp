@@ -38,7 +38,10 @@ int SysOpen(const char *chemin, int drapeaux) {
 }
 void SysSeek(int h, off_t decalage) {
   appels++;
-  ::lseek(h, decalage, SEEK_SET);  // as on the design's platform, the result is not looked at
+  // The result is not looked at: the callers pass offsets they have checked
+  // (0 or more, within what a block number counts), which lseek accepts on
+  // a regular file.
+  ::lseek(h, decalage, SEEK_SET);
 }
 int SysClose(int h) {
   appels++;

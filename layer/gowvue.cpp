@@ -1,5 +1,5 @@
 // The window surface's widget.
-#include "layer/gowvue.h"
+#include "layer/prive/gowvue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/wowslots.h"
 
 namespace {
 
@@ -24,10 +26,7 @@ GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 std::atomic<uint64_t> postes{0};
 
 // The posted request that makes the widget repaint what other threads drew.
-QEvent::Type TypeAbimes() {
-  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return t;
-}
+QEvent::Type TypeAbimes() { return Wow_TypeEvenement(WOW_EV_ABIMES); }
 
 }  // namespace
 

@@ -6,9 +6,10 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 #include "layer/wowargs.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop

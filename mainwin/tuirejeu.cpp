@@ -6,6 +6,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
+#include "engine/sprtache.h"
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
@@ -86,7 +87,7 @@ int32_t RejeuDemarre(HFEN hfen) {
   if (faute.empty()) faute = FowRejeuControle(chemin);
   if (!faute.empty()) {
     std::fprintf(stderr, "tuilerondo: %s: replay refused: %s\n", chemin, faute.c_str());
-    WowAlarm(hfen, CHAINE_REJEU_REFUSE, reinterpret_cast<long>(faute.c_str()), 0, 'E');
+    WowAlarm(hfen, CHAINE_REJEU_REFUSE, faute.c_str(), 0, 'E');
     return 1;
   }
   SprJournalRejeuDebut();
@@ -99,6 +100,7 @@ int32_t RejeuDemarre(HFEN hfen) {
 // as fast as the machine goes and its end compared with the stated result.
 // 0 when they match, 1 when not, 2 when the file cannot be checked here.
 int WowAppliVerifie(const char *chemin) {
+  SprJeu(&JeuTuilerondo);
   RejeuEtatsEnregistre();
   fd = KbLitInitDec(TuiFichierNiveaux());
   std::string faute = fd ? Charge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();

@@ -9,11 +9,14 @@
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "engine/sprtache.h"
+#include "game/tuiphase.h"
+#include "game/tuitab.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "mainwin/tuirejeu.h"
 #include "playfield/cblitdec.h"
+#include "resources/dialogues.h"
 #include "score/scoreaff.h"
 
 uint32_t DHHFEN = 0;
@@ -21,13 +24,19 @@ HFEN hfenClient = 0;
 
 namespace {
 enum { ID_FENPRIN = 100 };             // window, menu and icon number
-enum { FENPRIN_TX = 580, FENPRIN_TY = 424 };
-enum { ECRAN_TX = 580, ECRAN_TY = 384, PREPARE_TX = 380 };
+constexpr int32_t FENPRIN_TX = ECRAN_TX, FENPRIN_TY = 424;  // the frame's graphic size
 enum { STORE_TX = 1000, STORE_TY = 60 };
 enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
-enum { DLG_COMMENT = 1030 };           // the How to play dialog
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
+
+// What the engine runs of the game, handed over before its task starts.
+const SPRJEU JeuTuilerondo = {
+    JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
+    JeuEnAttenteAvantInit, JeuEnAttenteApresInit, JeuEnPause,
+    JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
+    BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
+};
 
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
@@ -84,7 +93,7 @@ void ChargeImages(HFEN hfen) {
   for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
     const SOWSPRBMP &b = SpriteBmpTab[i];
     if (GowSpriteCharge(SprMotSeg.idsprite, b.id, b.bmpcx, b.bmpcy) != 0)
-      WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>("Chargement sprite"), 0, 'E');
+      WowAlarm(hfen, MSG_FICHIER, "Chargement sprite", 0, 'E');
   }
 }
 }  // namespace
@@ -98,21 +107,22 @@ int32_t User(HFEN hfen) {
   WowClientParDefaut(hfenClient);
   GowDessinEcranCree(&m.iddessin, ECRAN_TX, ECRAN_TY);
   GowDessinMemoireCree(m.iddessin, &m.idmemoire, ECRAN_TX, ECRAN_TY);
-  GowDessinMemoireCree(m.iddessin, &m.idprepare, PREPARE_TX, ECRAN_TY);
+  GowDessinMemoireCree(m.iddessin, &m.idprepare, CHAMP_TX, ECRAN_TY);
   GowSpriteInit(m.iddessin, &m.idsprite, STORE_TX, STORE_TY);
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
-    WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>(FICHIER_NIVEAUX), 0, 'E');
+    WowAlarm(hfen, MSG_FICHIER, FICHIER_NIVEAUX, 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
   }
+  m.dessine = 1;
+  SprJeu(&JeuTuilerondo);
   if (RejeuDemarre(hfen) != 0) {  // a replay that cannot be shown here
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
   }
-  m.dessine = 1;
   SprLanceTache(hfen);
   if (!SprJournalRejeu()) MenApropos(hfen);
   return 0;

@@ -24,7 +24,7 @@
 #include <QTimer>
 
 #include "engine/sprdata.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"

@@ -204,6 +204,7 @@ void DonneIdentite() {
 // journal, also the game's record, closed at the last pass.
 std::string Joue(const Script &sc, std::string *journal = nullptr) {
   MondeDebut(sc.niveaux);
+  RejeuEtatsEnregistre();  // once, the start state as the game's table sets it
   for (int i = 0; i < 3; i++) {
     SprMotSeg.bstscr[i] = sc.meilleurs[2 * i];
     SprMotSeg.bstlvl[i] = sc.meilleurs[2 * i + 1];
@@ -359,7 +360,6 @@ TEST_P(Rejeu, ItsRecordPlaysBackToTheSameEndState) {
   for (const Action &a : sc.actions)
     if (a.quoi == "pose" || a.quoi == "grille" || a.quoi == "capsule")
       GTEST_SKIP() << "the script changes the game beyond the keys (" << a.quoi << ")";
-  RejeuEtatsEnregistre();
   std::string journal;
   std::string vu = Joue(sc, &journal);
   std::string faute;

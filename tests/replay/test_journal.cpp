@@ -77,8 +77,8 @@ class Journal : public ::testing::Test {
     racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(racine);
     setenv("XDG_DATA_HOME", (racine + "/data").c_str(), 1);
-    RejeuEtatsEnregistre();
     MondeDebut(kNiveaux);
+    RejeuEtatsEnregistre();  // the start state as the game's table sets it
     DonneIdentite();
   }
   void TearDown() override { MondeFin(); }

@@ -30,7 +30,7 @@
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowargs.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "support/points.h"
