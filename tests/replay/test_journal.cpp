@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +33,17 @@ std::string Lit(const std::string &chemin) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Whether nom is a replay's name for that score: YYYYMMDD-HHMMSS-score-S,
+// then "-K" when another game ended in the same second, then ".replay".
+bool NomDeRejeu(const std::string &nom, int32_t score, bool second = false) {
+  auto chiffres = [&](size_t de, size_t n) {
+    return nom.size() >= de + n &&
+           std::all_of(nom.begin() + de, nom.begin() + de + n, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string suite = "-score-" + std::to_string(score) + (second ? "-2" : "") + ".replay";
+  return chiffres(0, 8) && nom[8] == '-' && chiffres(9, 6) && nom.substr(15) == suite;
 }
 
 void DonneIdentite() {
@@ -112,9 +122,7 @@ TEST_F(Journal, AGamePlayedToItsEndIsSavedAndChecksAgainToItsResult) {
   const int32_t score = SprMotSeg.score, niveau = SprMotSeg.itableau + 1;
   std::vector<std::string> sauves = Sauves();
   ASSERT_EQ(sauves.size(), 1u);
-  EXPECT_TRUE(std::regex_match(sauves[0], std::regex(R"(\d{8}-\d{6}-score-)" + std::to_string(score) +
-                                                     R"(\.replay)")))
-      << sauves[0];
+  EXPECT_TRUE(NomDeRejeu(sauves[0], score)) << sauves[0];
   std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
   // One line per change, the result stated in the header.
   EXPECT_NE(texte.find("\nresult score " + std::to_string(score) + " level " +
@@ -286,7 +294,9 @@ TEST_F(Journal, SavingWritesWholeFilesUnderTheDefaultFolderWithoutXdgDataHome) {
   for (const auto &e : fs::directory_iterator(FowRejeuDossier())) v.push_back(e.path().filename().string());
   std::sort(v.begin(), v.end());
   ASSERT_EQ(v.size(), 2u);  // no temporary file left beside them
-  EXPECT_TRUE(std::regex_match(v[0], std::regex(R"(\d{8}-\d{6}-score-120(-2)?\.replay)"))) << v[0];
+  // The second of two games ended in the same second with the same score.
+  EXPECT_TRUE(NomDeRejeu(v[0], 120, v[0].find("-2.") != std::string::npos)) << v[0];
+  EXPECT_TRUE(NomDeRejeu(v[1], 120, v[1].find("-2.") != std::string::npos)) << v[1];
   EXPECT_NE(v[0], v[1]);
   EXPECT_EQ(Lit(FowRejeuDossier() + "/" + v[1]), "tuilerondo-replay 1\n");
   setenv("HOME", garde.c_str(), 1);
