@@ -275,6 +275,7 @@ std::string SprJournalCharge(const std::string &texte) {
   uint32_t taille = 0, somme = 0;
   while (std::getline(in, ligne)) {
     n++;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();  // a file edited elsewhere
     if (ligne.empty() || ligne[0] == '#') continue;
     if (fin) return faute("text after the end");
     std::istringstream mots(ligne);

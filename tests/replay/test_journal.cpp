@@ -141,6 +141,12 @@ TEST_F(Journal, AGamePlayedToItsEndIsSavedAndChecksAgainToItsResult) {
   // A replay enters no best score, and saves nothing.
   EXPECT_EQ(SprMotSeg.bstscr[0], 0);
   EXPECT_EQ(Sauves().size(), 1u);
+  // The same file with the line ends of another system checks the same.
+  std::string crlf;
+  for (char c : texte) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ok = false;
+  EXPECT_EQ(Verifie(crlf, &r, &ok), "");
+  EXPECT_TRUE(ok);
 }
 
 // Each change line moved one pass later: the game no longer comes to its
