@@ -171,7 +171,9 @@ std::string FowRejeuControle(const char *chemin) {
   if (ec || exe.filename() != "tuilerondo") return "";
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QString::fromStdString(exe.string()), {"--verify", QString::fromLocal8Bit(chemin)});
+  QStringList args = {"--verify", QString::fromLocal8Bit(chemin)};
+  if (!Wow_Args.niveaux.empty()) args << "--levels" << QString::fromStdString(Wow_Args.niveaux);
+  p.start(QString::fromStdString(exe.string()), args);
   if (!p.waitForFinished(120000)) {
     p.kill();
     p.waitForFinished();

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "layer/gowvar.h"
 #include "layer/wow.h"
 #include "layer/prive/wowslots.h"
 #include "resources/chaines.h"
@@ -210,6 +211,10 @@ void AjusteTexte(QLabel *l) {
     r.setWidth(std::min(besoin, d->width() - r.left()));
   }
   l->setGeometry(r);
+  // A label whose whole text is also its tool tip (a path) and that still
+  // does not fit is shortened in the middle: both of its ends stay in view.
+  if (besoin > r.width() && l->toolTip() == l->text())
+    l->setText(l->fontMetrics().elidedText(l->text(), Qt::ElideMiddle, r.width() - m.left() - m.right()));
 }
 
 // Called by DialogueConstruit for each control of the template.
@@ -247,7 +252,11 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
       return l;
     }
     default: {
+      // The settings file's place is shown where it really is.
+      if (c.texte == DLG_TEXTE_REGLAGES)
+        if (std::string ou = Gow_VarFichierMontre(); !ou.empty()) texte = QString::fromStdString(ou);
       QLabel *l = new QLabel(texte, d);
+      if (c.texte == DLG_TEXTE_REGLAGES) l->setToolTip(texte);
       l->setTextFormat(Qt::PlainText);
       l->setAlignment((c.genre == DLG_TEXTE_CENTRE ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);

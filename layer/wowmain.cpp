@@ -1,9 +1,6 @@
 // Program entry: the start and end order of the window layer.
 #include <QApplication>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
@@ -16,12 +13,11 @@
 // ends, before the settings are stored and before the windows and surfaces
 // it draws on go.
 int main(int argc, char **argv) {
-  // A replay's check opens no window: it needs no display.
-  for (int i = 1; i < argc; i++)
-    if (std::strncmp(argv[i], "--verify", 8) == 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  // The command line first: help, version and usage errors need no display.
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
+  // A replay is checked with no window, no display and no wait.
   if (!Wow_Args.verifie.empty()) return WowAppliVerifie(Wow_Args.verifie.c_str());
+  QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource
   GowSystemeInit();

@@ -11,6 +11,7 @@
 #include "engine/sprtache.h"
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
+#include "layer/fow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -112,7 +113,10 @@ int32_t User(HFEN hfen) {
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
-    WowAlarm(hfen, MSG_FICHIER, FICHIER_NIVEAUX, 0, 'E');
+    // Where it was looked for goes to standard error; the alert names the
+    // file the name stands for (a file given on the command line).
+    FowDitRecherche(FICHIER_NIVEAUX);
+    WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;

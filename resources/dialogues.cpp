@@ -2,6 +2,8 @@
 // closes it.
 #include "resources/dialogues.h"
 
+const char DLG_TEXTE_REGLAGES[] = "~/.config/Quintavell/TUILROND.ini";
+
 #define NB(t) static_cast<int32_t>(sizeof t / sizeof t[0])
 
 // clang-format off
@@ -46,7 +48,7 @@ static const SDLGCONTROLE APropos[] = {
   {DLG_CADRE_GRAVE,    DLG_SANS_ID, nullptr,                                0,  11,  77, 147, 57, 0},  // frame round the notice
   {DLG_TEXTE,          DLG_SANS_ID, "Levels: the file VEZODAZO.DEC",        0,  25,  89, 128,  8, 0},  // notice, line 1
   {DLG_TEXTE,          DLG_SANS_ID, "Best scores and speed are kept in",    0,  23, 105, 124,  8, 0},  // notice, line 2
-  {DLG_TEXTE,          DLG_SANS_ID, "~/.config/Quintavell/TUILROND.ini",    0,  23, 120, 122,  8, 0},  // where, line 3
+  {DLG_TEXTE,          DLG_SANS_ID, DLG_TEXTE_REGLAGES,                     0,  23, 120, 122,  8, 0},  // where, line 3
 };
 static_assert(sizeof APropos / sizeof APropos[0] == 8);
 
