@@ -2,6 +2,8 @@
 #include "layer/fowrejeu.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +17,6 @@
 #include <set>
 #include <system_error>
 #include <vector>
-
-#include <QProcess>
-#include <QStringList>
 
 #include "layer/wowargs.h"
 
@@ -165,22 +164,49 @@ std::string FowRejeuLit(const char *chemin, std::string *texte) {
 
 const char *FowRejeuDemande() { return Wow_Args.rejoue.empty() ? nullptr : Wow_Args.rejoue.c_str(); }
 
+// The child is started with posix_spawn, which starts no thread and forks
+// no copy of this multi-threaded process, and read through a pipe until it ends.
 std::string FowRejeuControle(const char *chemin) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec || exe.filename() != "tuilerondo") return "";
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  QStringList args = {"--verify", QString::fromLocal8Bit(chemin)};
-  if (!Wow_Args.niveaux.empty()) args << "--levels" << QString::fromStdString(Wow_Args.niveaux);
-  p.start(QString::fromStdString(exe.string()), args);
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    return "its check did not finish";
+  std::vector<std::string> args = {exe.string(), "--verify", chemin ? chemin : ""};
+  if (!Wow_Args.niveaux.empty()) {
+    args.push_back("--levels");
+    args.push_back(Wow_Args.niveaux);
   }
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return "";
-  std::string dit = p.readAll().trimmed().toStdString();
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int tube[2];
+  if (::pipe2(tube, O_CLOEXEC) != 0) return "its check could not be started";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
+  pid_t pid = -1;
+  int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(tube[1]);
+  if (rc != 0) {
+    ::close(tube[0]);
+    return "its check could not be started";
+  }
+  std::string dit;
+  char bloc[4096];
+  for (;;) {
+    ssize_t r = ::read(tube[0], bloc, sizeof bloc);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    if (dit.size() < 65536) dit.append(bloc, static_cast<size_t>(r));
+  }
+  ::close(tube[0]);
+  int statut = 0;
+  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(statut) && WEXITSTATUS(statut) == 0) return "";
+  while (!dit.empty() && (dit.back() == '\n' || dit.back() == ' ')) dit.pop_back();
   size_t nl = dit.rfind('\n');
+  if (dit.empty()) return "its check failed";
   return nl == std::string::npos ? dit : dit.substr(nl + 1);
 }
