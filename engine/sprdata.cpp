@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/sprjournal.h"
+
 namespace {
 
 // The game's rows as they start (SprJeu); null until the game gives them.
@@ -131,4 +133,5 @@ void SprDonneesInit() {
   }
   m.direction = d.direction.load();
   m.dessine = d.dessine;
+  SprJournalRaz();
 }
