@@ -14,6 +14,8 @@
 #include "game/tuiphase.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
+#include "resources/sons.h"
 
 int _SprTacheId = -1;
 
@@ -116,6 +118,7 @@ void SprPasse() {
       JeuFinDePartie();
       if (majscr) {
         BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);
+        SowJoue(SON_FIN_DE_PARTIE);
         majscr = 0;
       }
       break;

@@ -7,8 +7,10 @@
 #include "game/bomvt.h"
 #include "game/raqmvt.h"
 #include "game/tuiphase.h"
+#include "layer/sow.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
+#include "resources/sons.h"
 
 int32_t COMPTEUR = 0;
 int32_t NBBRIQUE = 0;
@@ -43,8 +45,18 @@ void Sonde(SOWSPRITE *b, int32_t *pas, int32_t *pos, int32_t sav) {
   signed char c = PacQuelFond1(b);
   if (c == '.') return;
   if (b->id != ID_SUPER_BOULE || c == 'X') *pas = -*pas;
+  if (c == 'X') SowJoue(SON_MUR_X);
   if (c != 'X') EffaceBrique(b, 1);
   *pos = sav;
+}
+
+// EffaceBrique: the sound of a broken cell, higher for a brick of more
+// points; a capsule brick sounds as the lowest brick, the missile through
+// an 'X' as the wall.
+int32_t SonBrique(signed char c) {
+  if (c == 'X') return SON_MUR_X;
+  if (c >= '1' && c <= '7') return SON_BRIQUE + (c - '1');
+  return SON_BRIQUE;
 }
 
 }  // namespace
@@ -61,6 +73,7 @@ int32_t boulinit(SOWSPRITE *b) {
   b->pasy = Abs(b->pasy);
   b->etat = 1;
   b->attendref = 1;
+  SowJoue(SON_SERVICE);
   return 0;
 }
 
@@ -83,11 +96,15 @@ int32_t boulmvt(SOWSPRITE *b) {
   if (b->posx <= 0 || b->posx + TAILLE_BOULE >= MBPACDEC1.tx * MBPACDEC1.basex - 2) {
     b->pasx = -b->pasx;
     b->posx = savx;
+    SowJoue(SON_MUR);
   }
   Sonde(b, &b->pasx, &b->posx, savx);
 
   b->posy += b->pasy;
-  if (b->posy + TAILLE_BOULE > (MBPACDEC1.ty - 1) * MBPACDEC1.basey) b->pasy = -b->pasy;
+  if (b->posy + TAILLE_BOULE > (MBPACDEC1.ty - 1) * MBPACDEC1.basey) {
+    b->pasy = -b->pasy;
+    SowJoue(SON_MUR);
+  }
   Sonde(b, &b->pasy, &b->posy, savy);
 
   COMPTEUR += 1;
@@ -127,6 +144,7 @@ void EffaceBrique(SOWSPRITE *s, int32_t bbonus) {
     cell = '.';
     DesFond1(ix, iy);
   }
+  SowJoue(cell == '6' ? SON_FELURE : SonBrique(c));
   if (c == 'X' || cell == '6') return;
   NBBRIQUE -= 1;
   if (NBBRIQUE == 0) AugmenteNiveau();

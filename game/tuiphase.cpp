@@ -13,11 +13,13 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "layer/wow.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
+#include "resources/sons.h"
 #include "score/scoreaff.h"
 
 namespace {
@@ -107,6 +109,7 @@ int JeuEnPause() {
 int JeuPerteDeVie() {
   SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(70)];
   SupprimeAutre();
+  SowJoue(SON_VIE_PERDUE);
   for (int32_t image : ExplosionTab) {
     mbgenefface(raquette);
     GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx,
@@ -124,7 +127,10 @@ int JeuPerteDeVie() {
 }
 
 // Engine, phase 7: the engine counts the level up after it.
-int JeuFinDeTableau() { return 0; }
+int JeuFinDeTableau() {
+  SowJoue(SON_NIVEAU_FINI);
+  return 0;
+}
 
 // Engine, every pass of phase 8: the text comes back after every repaint.
 int JeuFinDePartie() {

@@ -3,6 +3,7 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "layer/wowargs.h"
 #include "layer/wow.h"
 #include "layer/wowslots.h"
@@ -19,10 +20,12 @@ int main(int argc, char **argv) {
   GowSystemeInit();
   WowSystemeInit();
   Wow_SignauxInstalle();
+  SowInit();  // sound loads on its own thread; the window never waits for it
   WowAppliInit();
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
+  SowTermine();
   Wow_FenetresFin();
   return code;
 }

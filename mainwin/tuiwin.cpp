@@ -9,6 +9,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "playfield/cblitdec.h"
@@ -35,6 +36,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
     {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
+    {WOW_TOUCHE_PRESSEE,   'M',                SowBascule},            // M: sound off or on
     {WOW_CREE,             0,                  Create},                // window created
     {WOW_USER,             0,                  User},                  // start-up
     {WOW_MENU,             IDM_NOUVEAU,        NouveauJeu},            // Game, New

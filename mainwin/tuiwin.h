@@ -8,7 +8,7 @@
 extern uint32_t DHHFEN;    // the main window's slot
 extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
 
-enum { NB_FENPRIN = 16 };
+enum { NB_FENPRIN = 17 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.

@@ -1,0 +1,144 @@
+// Sound effects through Qt Multimedia's QSoundEffect, which plays through
+// the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
+// service).
+//
+// Every sound object lives on a thread of this module's own, with its own
+// event loop: connecting to the sound server, loading the sounds and
+// starting them never runs on the window thread, so a missing or hung
+// server cannot delay the window. The engine only sets a bit per sound in
+// one atomic word; the sound thread takes the whole word every few
+// milliseconds and starts each sound whose bit was set. A sound asked for
+// several times between two takes plays once.
+#include "layer/sow.h"
+
+#include <QAudioDevice>
+#include <QEventLoop>
+#include <QFile>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "layer/gowvar.h"
+#include "layer/wowargs.h"
+
+namespace {
+
+enum { NB_SONS = 32 };       // one bit of the request word per sound
+const int RELEVE_MS = 5;     // how often the sound thread takes the requests
+
+std::atomic<uint32_t> demandes{0};  // one bit per sound asked for
+std::atomic<bool> coupe{false};     // turned off (key M, --mute, SOUND=0)
+std::atomic<bool> panne{false};     // failed, and the one line says so
+std::atomic<bool> muet{false};      // either of the two: SowJoue records nothing
+bool choix = true;                  // the player's choice, as stored (window thread)
+QThread *fil = nullptr;             // the sound thread, while it runs
+QtMessageHandler avant = nullptr;   // the message handler in place before ours
+
+// Called once on any failure of the sound: one line, then silence.
+void Panne(const char *pourquoi) {
+  if (panne.exchange(true)) return;
+  muet = true;
+  demandes = 0;
+  std::fprintf(stderr, "tuilerondo: %s; the game plays without sound\n", pourquoi);
+}
+
+// Qt Multimedia and the sound server's library report their own troubles
+// (no server, no device) as messages; what they say the one line of Panne
+// has said already, so the sound thread's messages are dropped.
+void Messages(QtMsgType type, const QMessageLogContext &ctx, const QString &texte) {
+  bool du_son = (fil && QThread::currentThread() == fil) ||
+                (ctx.category && std::strncmp(ctx.category, "qt.multimedia", 13) == 0);
+  if (du_son && type != QtFatalMsg) return;
+  if (avant) avant(type, ctx, texte);
+}
+
+// The stored choice, SOUND: 1 on, 0 off, on when absent or unreadable.
+// Kept to these two calls so that they can join the other settings' single
+// read and write.
+bool ChoixLu() {
+  char texte[8];
+  GowVarLit("TUILROND", "SOUND", "1", texte, sizeof texte);
+  return std::strcmp(texte, "0") != 0;
+}
+
+void ChoixEcrit(bool son) { GowVarEcrit("TUILROND", "SOUND", son ? "1" : "0"); }
+
+// The sound thread: finds the output, loads every embedded sound, then
+// takes the requests until SowTermine ends its loop. Gives up with the one
+// line when there is no output or a sound does not load.
+void Fil() {
+  QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
+  if (sortie.isNull()) return Panne("no sound output device (is a sound server running?)");
+
+  std::unique_ptr<QSoundEffect> effets[NB_SONS];
+  for (int n = 0; n < NB_SONS; n++) {
+    QString nom = QStringLiteral(":/sounds/%1.wav").arg(n);
+    if (!QFile::exists(nom)) continue;
+    effets[n] = std::make_unique<QSoundEffect>(sortie);
+    QSoundEffect *e = effets[n].get();
+    QObject::connect(e, &QSoundEffect::statusChanged, e, [e] {
+      if (e->status() == QSoundEffect::Error) Panne("a sound could not be loaded");
+    });
+    e->setSource(QUrl(QStringLiteral("qrc") + nom));
+  }
+
+  QTimer releve;
+  releve.setInterval(RELEVE_MS);
+  QObject::connect(&releve, &QTimer::timeout, [&effets] {
+    uint32_t bits = demandes.exchange(0, std::memory_order_relaxed);
+    if (bits == 0 || muet || panne) return;
+    for (int n = 0; n < NB_SONS; n++)
+      if ((bits >> n & 1) && effets[n] && effets[n]->status() == QSoundEffect::Ready)
+        effets[n]->play();
+  });
+  releve.start();
+  QEventLoop boucle;  // ended by the thread's quit(), even one asked before it runs
+  boucle.exec();
+}
+
+}  // namespace
+
+void SowInit() {
+  choix = ChoixLu();
+  SowMuet(!choix || Wow_Args.muet);
+  if (fil) return;
+  avant = qInstallMessageHandler(Messages);
+  fil = QThread::create(Fil);
+  fil->start();
+}
+
+void SowJoue(int32_t numero) {
+  if (numero < 0 || numero >= NB_SONS || muet.load(std::memory_order_relaxed)) return;
+  demandes.fetch_or(uint32_t{1} << numero, std::memory_order_relaxed);
+}
+
+void SowMuet(int32_t m) {
+  coupe = m != 0;
+  muet = coupe || panne;
+  if (muet) demandes = 0;
+}
+
+// Stops the sound thread; a thread still stuck in the sound server after
+// two seconds is left to end with the program rather than hold up its exit.
+void SowTermine() {
+  ChoixEcrit(choix);
+  if (!fil) return;
+  fil->quit();
+  if (fil->wait(2000)) delete fil;
+  fil = nullptr;
+}
+
+int32_t SowBascule(HFEN hfen) {
+  choix = coupe;  // on when it was off, and the other way round
+  SowMuet(!choix);
+  return 0;
+}
+
+uint32_t Sow_DemandesLues() { return demandes.exchange(0); }
