@@ -1,6 +1,10 @@
-// Sound effects through Qt Multimedia's QSoundEffect, which plays through
-// the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
-// service).
+// Sound effects through Qt Multimedia's audio output (QAudioSink), which
+// plays through the desktop's sound server (PulseAudio, or PipeWire's
+// PulseAudio service). Qt's own QSoundEffect is not used: with PulseAudio
+// it stops its output as soon as it has handed over the last samples, and
+// the server drops what it had not played yet, so sounds this short were
+// cut to their first few milliseconds. A player per sound, started on its
+// samples and left to run out, plays each one whole.
 //
 // Every sound object lives on a thread of this module's own, with its own
 // event loop: connecting to the sound server, loading the sounds and
@@ -12,10 +16,12 @@
 #include "layer/sow.h"
 
 #include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
-#include <QSoundEffect>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -70,6 +76,53 @@ bool ChoixLu() {
 
 void ChoixEcrit(bool son) { GowVarEcrit("TUILROND", "SOUND", son ? "1" : "0"); }
 
+// One sound: its samples and the player that reads them. Each sound has a
+// player of its own, so sounds overlap and the sound server mixes them.
+struct Son {
+  QByteArray pcm;
+  std::unique_ptr<QBuffer> source;
+  std::unique_ptr<QAudioSink> sortie;
+};
+
+// The samples and format of a WAV file as tools/fait_sons.py writes them
+// (PCM, 8 or 16 bits); false for anything else.
+bool LitWav(const QByteArray &f, QAudioFormat &format, QByteArray &pcm) {
+  if (f.size() < 12 || !f.startsWith("RIFF") || f.mid(8, 4) != "WAVE") return false;
+  auto mot = [&f](qsizetype i, int n) {
+    uint32_t v = 0;
+    for (int k = n - 1; k >= 0; k--) v = v << 8 | static_cast<uint8_t>(f[i + k]);
+    return v;
+  };
+  bool fmt = false;
+  for (qsizetype i = 12; i + 8 <= f.size();) {
+    QByteArray id = f.mid(i, 4);
+    qsizetype n = mot(i + 4, 4);
+    if (n > f.size() - i - 8) return false;  // a chunk past the end
+    if (id == "fmt " && n >= 16) {
+      int bits = static_cast<int>(mot(i + 22, 2));
+      if (mot(i + 8, 2) != 1 || (bits != 8 && bits != 16)) return false;  // PCM only
+      format.setChannelCount(static_cast<int>(mot(i + 10, 2)));
+      format.setSampleRate(static_cast<int>(mot(i + 12, 4)));
+      format.setSampleFormat(bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+      fmt = true;
+    } else if (id == "data") {
+      pcm = f.mid(i + 8, n);
+      return fmt && format.isValid() && !pcm.isEmpty();
+    }
+    i += 8 + n + (n & 1);
+  }
+  return false;
+}
+
+// Starts a sound from its beginning (cutting short the same sound if it
+// still plays).
+void Joue(Son &s) {
+  s.sortie->stop();
+  s.source->seek(0);
+  s.sortie->start(s.source.get());
+  if (s.sortie->error() == QAudio::OpenError) Panne("the sound server refused to play");
+}
+
 // The sound thread: finds the output, loads every embedded sound, then
 // takes the requests until SowTermine ends its loop. Gives up with the one
 // line when there is no output or a sound does not load.
@@ -77,26 +130,26 @@ void Fil() {
   QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
   if (sortie.isNull()) return Panne("no sound output device (is a sound server running?)");
 
-  std::unique_ptr<QSoundEffect> effets[NB_SONS];
+  Son sons[NB_SONS];
   for (int n = 0; n < NB_SONS; n++) {
-    QString nom = QStringLiteral(":/sounds/%1.wav").arg(n);
-    if (!QFile::exists(nom)) continue;
-    effets[n] = std::make_unique<QSoundEffect>(sortie);
-    QSoundEffect *e = effets[n].get();
-    QObject::connect(e, &QSoundEffect::statusChanged, e, [e] {
-      if (e->status() == QSoundEffect::Error) Panne("a sound could not be loaded");
-    });
-    e->setSource(QUrl(QStringLiteral("qrc") + nom));
+    QFile f(QStringLiteral(":/sounds/%1.wav").arg(n));
+    if (!f.exists()) continue;
+    QAudioFormat format;
+    Son &s = sons[n];
+    if (!f.open(QIODevice::ReadOnly) || !LitWav(f.readAll(), format, s.pcm))
+      return Panne("a sound could not be loaded");
+    s.source = std::make_unique<QBuffer>(&s.pcm);
+    s.source->open(QIODevice::ReadOnly);
+    s.sortie = std::make_unique<QAudioSink>(sortie, format);
   }
 
   QTimer releve;
   releve.setInterval(RELEVE_MS);
-  QObject::connect(&releve, &QTimer::timeout, [&effets] {
+  QObject::connect(&releve, &QTimer::timeout, [&sons] {
     uint32_t bits = demandes.exchange(0, std::memory_order_relaxed);
     if (bits == 0 || muet || panne) return;
     for (int n = 0; n < NB_SONS; n++)
-      if ((bits >> n & 1) && effets[n] && effets[n]->status() == QSoundEffect::Ready)
-        effets[n]->play();
+      if ((bits >> n & 1) && sons[n].sortie) Joue(sons[n]);
   });
   releve.start();
   QEventLoop boucle;  // ended by the thread's quit(), even one asked before it runs
