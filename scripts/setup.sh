@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
+  qt6-multimedia-dev pulseaudio pulseaudio-utils sox
 )
 
 missing=()
