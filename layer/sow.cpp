@@ -159,10 +159,15 @@ void Fil() {
 }  // namespace
 
 void SowInit() {
+  if (fil) return;
+  panne = false;  // a new start tries the server again
   choix = ChoixLu();
   SowMuet(!choix || Wow_Args.muet);
-  if (fil) return;
-  avant = qInstallMessageHandler(Messages);
+  static const bool filtre = [] {  // once: a second start must not chain to itself
+    avant = qInstallMessageHandler(Messages);
+    return true;
+  }();
+  (void)filtre;
   fil = QThread::create(Fil);
   fil->start();
 }
