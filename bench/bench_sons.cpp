@@ -2,12 +2,15 @@
 // SowJoue, which sets one bit of an atomic word; the sound thread takes the
 // word every few milliseconds. The busiest tick the game has asks for four
 // sounds (the ball off a wall and a brick, off the paddle, a capsule
-// caught), so the tick below is run bare and with four requests, alone and
-// with another thread taking the word all the time, which makes every
-// request meet the word on another core: the worst the game can see.
+// caught), so the tick below is run bare, with four requests, and with four
+// requests while another thread takes the word every 5 ms as the sound
+// thread does. The four requests are also timed alone, with and without a
+// thread that takes the word without pause, so that every request meets
+// the word on another core: the worst the game could see.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/sprdata.h"
@@ -38,7 +41,7 @@ void QuatreDemandes() {
 }
 
 // requetes: 0 a bare tick, 1 with four requests, 2 the same while another
-// thread takes the requests without pause.
+// thread takes the requests every 5 ms.
 void Tick(benchmark::State &state, int requetes) {
   MondeDebut(kNiveau);
   EnJeu();
@@ -47,7 +50,10 @@ void Tick(benchmark::State &state, int requetes) {
   std::thread releveur;
   if (requetes == 2)
     releveur = std::thread([&fin] {
-      while (!fin.load(std::memory_order_relaxed)) Sow_DemandesLues();
+      while (!fin.load(std::memory_order_relaxed)) {
+        Sow_DemandesLues();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     });
   for (auto _ : state) {
     if (SprMotSeg.phase != PHASE_JEU) EnJeu();
@@ -66,8 +72,8 @@ BENCHMARK(BM_TickSansSon)->Iterations(kTicks);
 void BM_TickAvecQuatreSons(benchmark::State &state) { Tick(state, 1); }
 BENCHMARK(BM_TickAvecQuatreSons)->Iterations(kTicks);
 
-void BM_TickAvecQuatreSonsRelevesAilleurs(benchmark::State &state) { Tick(state, 2); }
-BENCHMARK(BM_TickAvecQuatreSonsRelevesAilleurs)->Iterations(kTicks);
+void BM_TickAvecQuatreSonsReleves(benchmark::State &state) { Tick(state, 2); }
+BENCHMARK(BM_TickAvecQuatreSonsReleves)->Iterations(kTicks);
 
 // The four requests alone, without and with the thread that takes them:
 // what they add to a tick, away from the tick's own spread.
