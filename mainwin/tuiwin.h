@@ -3,12 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/sprtache.h"
 #include "layer/wowtypes.h"
 
 extern uint32_t DHHFEN;    // the main window's slot
 extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
 
-enum { NB_FENPRIN = 17 };
+// The game's phase actions, best-score entry and rows, as User hands them to
+// the engine (tests hand them over the same way).
+extern const SPRJEU JeuTuilerondo;
+
+enum { NB_FENPRIN = 18 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -29,6 +34,7 @@ int32_t FlecheDroitePressee(HFEN hfen);
 int32_t FlecheGaucheRelachee(HFEN hfen);
 int32_t FlecheDroiteRelachee(HFEN hfen);
 int32_t PausePressee(HFEN hfen);
+int32_t AppliQuittee(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
 int32_t Quitter(HFEN hfen);
 int32_t BestOf(HFEN hfen);
