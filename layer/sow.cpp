@@ -44,6 +44,7 @@ std::atomic<bool> coupe{false};     // turned off (key M, --mute, SOUND=0)
 std::atomic<bool> panne{false};     // failed, and the one line says so
 std::atomic<bool> muet{false};      // either of the two: SowJoue records nothing
 bool choix = true;                  // the player's choice, as stored (window thread)
+bool garde = false;                 // SOUND was stored, or M pressed: write it at the end
 QThread *fil = nullptr;             // the sound thread, while it runs
 QtMessageHandler avant = nullptr;   // the message handler in place before ours
 
@@ -65,16 +66,23 @@ void Messages(QtMsgType type, const QMessageLogContext &ctx, const QString &text
   if (avant) avant(type, ctx, texte);
 }
 
-// The stored choice, SOUND: 1 on, 0 off, on when absent or unreadable.
-// Kept to these two calls so that they can join the other settings' single
-// read and write.
+// The stored choice, SOUND: 1 on, 0 off, on when absent or unreadable;
+// kept under the game's application name, beside its values. Written back
+// only when it was stored or the player pressed M, so a player who never
+// touches the sound finds the settings file as it was. Kept to these two
+// calls so that they can join the other settings' single read and write.
 bool ChoixLu() {
+  const std::string appli = GowVarAppli();
+  if (appli.empty()) return true;  // nothing read yet: no file to follow
   char texte[8];
-  GowVarLit("TUILROND", "SOUND", "1", texte, sizeof texte);
+  garde = GowVarLit(appli.c_str(), "SOUND", "1", texte, sizeof texte) == 0;
   return std::strcmp(texte, "0") != 0;
 }
 
-void ChoixEcrit(bool son) { GowVarEcrit("TUILROND", "SOUND", son ? "1" : "0"); }
+void ChoixEcrit(bool son) {
+  const std::string appli = GowVarAppli();
+  if (garde && !appli.empty()) GowVarEcrit(appli.c_str(), "SOUND", son ? "1" : "0");
+}
 
 // One sound: its samples and the player that reads them. Each sound has a
 // player of its own, so sounds overlap and the sound server mixes them.
@@ -195,6 +203,7 @@ void SowTermine() {
 
 int32_t SowBascule(HFEN hfen) {
   choix = coupe;  // on when it was off, and the other way round
+  garde = true;
   SowMuet(!choix);
   return 0;
 }

@@ -6,8 +6,8 @@
 
 #include "layer/wowtypes.h"
 
-// Called by main before the game's start hook: reads the stored choice and
-// the command line, and starts loading every sound on a thread of the
+// Called by main after the game's start hook (which reads the settings):
+// reads the stored choice beside them and the command line, and starts loading every sound on a thread of the
 // layer's own. Never waits: with no sound server or device the game plays
 // on in silence and one line says so on standard error.
 void SowInit();

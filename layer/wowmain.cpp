@@ -23,8 +23,8 @@ int main(int argc, char **argv) {
   GowSystemeInit();
   WowSystemeInit();
   Wow_SignauxInstalle();
-  SowInit();  // sound loads on its own thread; the window never waits for it
   WowAppliInit();
+  SowInit();  // after the game's settings are read; loads on its own thread
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();

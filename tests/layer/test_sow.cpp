@@ -92,9 +92,11 @@ TEST(SowChoix, StoredChoiceMuteOptionAndKeyM) {
     const char *stocke;  // SOUND before the run; null when absent
     bool muet;           // --mute
     int touches_m;
-    const char *apres;
+    const char *apres;   // SOUND after the run; "?" when absent
   } cas[] = {
-    {nullptr, false, 0, "1"},  // on by default
+    {nullptr, false, 0, "?"},  // on by default, and the file left as it was
+    {nullptr, true, 0, "?"},   // --mute alone stores nothing
+    {nullptr, false, 1, "0"},  // M pressed: the choice is stored
     {"0", false, 0, "0"},      // kept as it was
     {"0", false, 1, "1"},      // M turns it back on
     {"1", false, 1, "0"},
@@ -106,6 +108,8 @@ TEST(SowChoix, StoredChoiceMuteOptionAndKeyM) {
   for (auto c : cas) {
     EffaceReglages();
     if (c.stocke) GowVarEcrit("TUILROND", "SOUND", c.stocke);
+    char vitesse[8];  // the game's start hook reads its settings first
+    GowVarLit("TUILROND", "SPEED", "1", vitesse, sizeof vitesse);
     Wow_Args.muet = c.muet;
     SowInit();
     for (int i = 0; i < c.touches_m; i++) SowBascule(0);

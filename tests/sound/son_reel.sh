@@ -106,7 +106,7 @@ if [ "$mode" = sans-serveur ]; then
   quitte sans
   n=$(grep -c 'sound' "$work/sans.err")
   [ "$n" = 1 ] || { cat "$work/sans.err"; fail "$n lines about the sound on standard error, not one"; }
-  grep -q '^SOUND=1$' "$work/config/Quintavell/TUILROND.ini" || fail "the sound choice was not kept as it was"
+  grep -q '^SOUND=' "$work/config/Quintavell/TUILROND.ini" && fail "SOUND was stored though M was never pressed"
   echo "no sound server: the game started, served and played, with one line: $(grep sound "$work/sans.err")"
   exit 0
 fi
@@ -181,5 +181,5 @@ joue muet --mute
 crete=$(sox -t raw -r $RATE -e signed -b 16 -c 1 "$work/muet.raw" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
 echo "with --mute, the largest sample of the whole recording: $crete"
 [ "$crete" = 0.000000 ] || fail "with --mute the recording is not silent (peak $crete)"
-grep -q '^SOUND=1$' "$work/config/Quintavell/TUILROND.ini" || fail "--mute changed the stored choice"
+grep -q '^SOUND=' "$work/config/Quintavell/TUILROND.ini" && fail "--mute was stored as the player's choice"
 echo "real playback: the brick was heard in time, and --mute was silent"
