@@ -73,14 +73,15 @@ int JeuDebutDePartie() { return 0; }
 
 // Engine, phase 3: loads the level, counts its bricks and draws the
 // background (grid and panel) on the memory surface, then asks the main
-// window to show it.
+// window to show it. The panel's layout is the same for every level and
+// was set before the engine started (User): the window thread reads it at
+// every repaint, so the engine only reads it.
 int JeuDebutDeTableau() {
   SupprimeAutre();
   LitNiveau();
   // Every cell that is neither empty nor wall is one brick, whatever it holds.
   NBBRIQUE = MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
   EffaceEcranJeu();
-  ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
   ScoreDessinMemoireInit();
   KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
   SprMotSeg.dessine = 1;

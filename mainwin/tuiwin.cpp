@@ -102,6 +102,9 @@ int32_t User(HFEN hfen) {
     return 1;
   }
   m.dessine = 1;
+  // The panel's layout, once for every level, before the engine runs: the
+  // repaint reads it on this thread while the engine draws the panel.
+  ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
   SprLanceTache(hfen);
   MenApropos(hfen);
   return 0;
