@@ -3,6 +3,7 @@
 // Xvfb the tests skip.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -20,11 +21,6 @@ namespace {
 
 pid_t xvfb = -1;
 
-bool Existe(const std::string &p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0;
-}
-
 std::string Cherche(const char *nom) {
   const char *path = std::getenv("PATH");
   std::string p = path ? path : "/usr/bin:/bin";
@@ -39,39 +35,46 @@ std::string Cherche(const char *nom) {
   return "";
 }
 
-// A free display number, its server started and answering; false if none.
+// A private server on a display it chooses itself (so that tests started
+// side by side never pick the same one), answering once it has said which;
+// false if none.
 bool XvfbDemarre() {
   std::string bin = Cherche("Xvfb");
   if (bin.empty() || Cherche("xdotool").empty()) return false;
-  for (int n = 70 + getpid() % 100, essais = 0; essais < 20; n++, essais++) {
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (Existe(sock) || Existe("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    std::string ecran = ":" + std::to_string(n);
-    xvfb = fork();
-    if (xvfb == 0) {
-      // The server ends with the tests, however they end, and keeps off
-      // their output.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int nul = open("/dev/null", O_RDWR);
-      if (nul >= 0) {
-        dup2(nul, 0);
-        dup2(nul, 1);
-        dup2(nul, 2);
-      }
-      execl(bin.c_str(), "Xvfb", ecran.c_str(), "-screen", "0", "800x600x24", "-ardelay", "250",
-            "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
-      _exit(127);
+  int tube[2];
+  if (pipe(tube) != 0) return false;
+  xvfb = fork();
+  if (xvfb == 0) {
+    // The server ends with the tests, however they end, and keeps off
+    // their output.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(tube[0]);
+    int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+      dup2(nul, 0);
+      dup2(nul, 1);
+      dup2(nul, 2);
     }
-    for (int i = 0; i < 100 && !Existe(sock); i++) usleep(50000);
-    int statut;
-    if (Existe(sock) && waitpid(xvfb, &statut, WNOHANG) == 0) {
-      setenv("DISPLAY", ecran.c_str(), 1);
-      return true;
-    }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    xvfb = -1;
+    std::string fd = std::to_string(tube[1]);
+    execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-ardelay",
+          "250", "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
+    _exit(127);
   }
+  close(tube[1]);
+  // The server writes its display number once it accepts connections; a
+  // minute allows any load.
+  std::string numero;
+  struct pollfd p = {tube[0], POLLIN, 0};
+  char c;
+  while (poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c != '\n') numero.push_back(c);
+  close(tube[0]);
+  if (!numero.empty() && waitpid(xvfb, nullptr, WNOHANG) == 0) {
+    setenv("DISPLAY", (":" + numero).c_str(), 1);
+    return true;
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  xvfb = -1;
   return false;
 }
 
@@ -81,7 +84,8 @@ bool X11Present = false;
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  X11Present = XvfbDemarre();
+  // Listing the tests needs no server.
+  X11Present = !GTEST_FLAG_GET(list_tests) && XvfbDemarre();
   setenv("QT_QPA_PLATFORM", X11Present ? "xcb" : "offscreen", 1);
   int code;
   {
