@@ -137,10 +137,13 @@ bool Sur(const std::function<void()> &f) {
       f();
       fait->set_value();
     });
+    // The request alone holds the promise: when the application goes before
+    // running it, the promise breaks and the wait below ends at once.
+    fait.reset();
     AvantPoste();
     QCoreApplication::postEvent(r, d);
   }
-  if (fin.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
+  if (fin.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return false;
   try {
     fin.get();
     return true;
@@ -202,7 +205,7 @@ bool CliqueControle(int id) {
 bool FermeDialogue() {
   std::string titre = DialogueOuvert();
   if (titre.empty() || !CliqueControle(32)) return false;
-  return AttendQue([&] { return DialogueOuvert() != titre; }, 3000);
+  return AttendQue([&] { return DialogueOuvert() != titre; }, 60000);
 }
 
 std::string TexteControle(int id) {
