@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A free display, chosen by the server itself.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
-# until() CHECK...: runs CHECK until it succeeds, a minute at most.
+# until_ CHECK...: runs CHECK until it succeeds, a minute at most.
 until_() {
   local end=$((SECONDS + 60))
   until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
