@@ -252,4 +252,35 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
   EXPECT_EQ(code, 0);
 }
 
+// Game, New chosen again and again, in play and in the serve pause: every
+// level start draws the panel while the window repaints it (a
+// ThreadSanitizer build checks their every shared access). The last new
+// game waits for its serve at level 1 with a fresh score and three lives.
+TEST_F(JeuEntier, GameNewPressedInQuickSuccessionEndsOnAFreshGame) {
+  int code = Joue([&] {
+    AttendService();
+    FermeAPropos();
+    for (int i = 0; i < 30; i++) {
+      if (i % 3 == 0) Tape(Qt::Key_Right);  // a serve: some of the new games come in play
+      ASSERT_TRUE(Commande("&Game", "&New"));
+    }
+    ValeursPanneau v;
+    AttendQue([&] {
+      v = PanneauStable();
+      return SprMotSeg.phase == PHASE_EN_PAUSE && v.score == "00000" && v.vies == "003";
+    }, ATTENTE);
+    EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+    EXPECT_EQ(v.score, "00000");
+    EXPECT_EQ(v.vies, "003");
+    EXPECT_EQ(v.niveau, "001");
+    EXPECT_EQ(SprMotSeg.score, 0);
+    EXPECT_EQ(SprMotSeg.nbvie, 3);
+    EXPECT_EQ(SprMotSeg.itableau, 0);
+    Image e = Ecran();
+    for (int c = 0; c < 19; c++) EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
+    ASSERT_TRUE(Commande("&Game", "&Quit"));
+  });
+  EXPECT_EQ(code, 0);
+}
+
 }  // namespace
