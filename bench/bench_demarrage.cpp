@@ -10,7 +10,8 @@
 #include "engine/sprdata.h"
 #include "game/tuiphase.h"
 #include "layer/gow.h"
-#include "layer/gowvue.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/gowvue.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 

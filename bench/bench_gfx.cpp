@@ -6,6 +6,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 #include "support/monde.h"
 
 namespace {

@@ -15,7 +15,7 @@ const WOW_EVNTFONCTION AProposFonction[] = {
   {WOW_COMMANDE,      32, AProposClose},  // OK
 };
 // clang-format on
-static_assert(sizeof AProposFonction / sizeof AProposFonction[0] == 3);
+static_assert(sizeof AProposFonction / sizeof AProposFonction[0] == NB_APROPOSFONCTION);
 
 // Called by the "About" menu command and once at start-up.
 int32_t APropos(HFEN hfen) { return AProposWithID(hfen, DLG_APROPOS); }
@@ -23,7 +23,7 @@ int32_t APropos(HFEN hfen) { return AProposWithID(hfen, DLG_APROPOS); }
 // Called by APropos and by the "How to play" menu command (dialog 1030):
 // shows dialog iddlg with the About handlers; nothing when no slot is free.
 int32_t AProposWithID(HFEN hfen, int32_t iddlg) {
-  if (WowDialogTableReponse(iddlg, 3, AProposFonction, nullptr) == 0)
+  if (WowDialogTableReponse(iddlg, NB_APROPOSFONCTION, AProposFonction, nullptr) == 0)
     WowDialogExecute(hfen, iddlg);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "layer/wowtypes.h"
 
 // The event table shared by About and How to play.
+enum { NB_APROPOSFONCTION = 3 };
 extern const WOW_EVNTFONCTION AProposFonction[];
 
 int32_t APropos(HFEN hfen);

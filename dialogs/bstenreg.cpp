@@ -26,7 +26,7 @@ const WOW_EVNTFONCTION BestFonction[] = {
   {WOW_COMMANDE,      32, BestClose},  // Ok
 };
 // clang-format on
-static_assert(sizeof BestFonction / sizeof BestFonction[0] == 3);
+static_assert(sizeof BestFonction / sizeof BestFonction[0] == NB_BESTFONCTION);
 
 // Called by BestLit on each stored text: leading blanks, an optional sign and
 // the digits after it; 0 without digits. Departs for safety: a number beyond
@@ -104,7 +104,7 @@ void BestMaj(int32_t score, int32_t level) {
 // Called by the "Best of" menu command: shows the table, owned by the window
 // of slot hfen; nothing when no slot is free.
 int32_t BestScore(HFEN hfen) {
-  if (WowDialogTableReponse(DLG_MEILLEURS, 3, BestFonction, nullptr) == 0)
+  if (WowDialogTableReponse(DLG_MEILLEURS, NB_BESTFONCTION, BestFonction, nullptr) == 0)
     WowDialogExecute(hfen, DLG_MEILLEURS);
   return 0;
 }

@@ -12,6 +12,7 @@ extern char clevel[8];
 extern char chiffre[12];
 
 // The Best score dialog's event table.
+enum { NB_BESTFONCTION = 3 };
 extern const WOW_EVNTFONCTION BestFonction[];
 
 void BestLit();

@@ -15,12 +15,12 @@ const WOW_EVNTFONCTION OptionFonction[] = {
   {WOW_COMMANDE,      32, VitesseClose},  // OK
 };
 // clang-format on
-static_assert(sizeof OptionFonction / sizeof OptionFonction[0] == 3);
+static_assert(sizeof OptionFonction / sizeof OptionFonction[0] == NB_OPTIONFONCTION);
 
 // Called by the "Options" menu command: shows the dialog, owned by the window
 // of slot hfen; nothing when no slot is free.
 int32_t VitesseOption(HFEN hfen) {
-  if (WowDialogTableReponse(DLG_OPTIONS, 3, OptionFonction, nullptr) == 0)
+  if (WowDialogTableReponse(DLG_OPTIONS, NB_OPTIONFONCTION, OptionFonction, nullptr) == 0)
     WowDialogExecute(hfen, DLG_OPTIONS);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "layer/wowtypes.h"
 
 // The Options dialog's event table.
+enum { NB_OPTIONFONCTION = 3 };
 extern const WOW_EVNTFONCTION OptionFonction[];
 
 int32_t VitesseOption(HFEN hfen);

@@ -4,33 +4,47 @@
 
 #include <cstring>
 
-#include "game/bomvt.h"
-#include "game/boulmvt.h"
-#include "game/mismvt.h"
-#include "game/raqmvt.h"
-
 namespace {
 
-// The table as it stands at program start; SprDonneesInit copies it back.
-// id, idombre, idbmpref, etat, posx, posy, rx1, ry1, rx2, ry2,
-// init, mouvement, efface, nonvalide, refresh, direction, pasx, pasy,
-// attendrefref, attendref
-const SOWSPRITE SpriteTabDepart[] = {
-  {70,  -1, 70,  1, 20,  20,  0, 16, 0, 0, raqinit,   raqmvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 5, 0, 1, 4},  // paddle
-  {78,  -1, 78,  1, 200, 100, 0, 0,  0, 0, boulinit,  boulmvt,  boulefface,  mbnonvalide, mbnonvalide, 0, 4, 4, 2, 5},  // ball
-  {81,  -1, 81,  0, 340, 100, 1, 1,  1, 1, bonusinit, bonusmvt, bonusefface, mbnonvalide, mbnonvalide, 0, 0, 4, 4, 4},  // bonus
-  {101, -1, 101, 0, 340, 100, 1, 1,  1, 1, misinit,   mismvt,   mbgenefface, mbnonvalide, mbnonvalide, 0, 6, 6, 6, 4},  // missile
-  {-1,  0,  0,   0, 0,   0,   0, 0,  0, 0, nullptr,   nullptr,  nullptr,     nullptr,     nullptr,     0, 0, 0, 0, 0},  // end
-};
-static_assert(sizeof SpriteTabDepart / sizeof SpriteTabDepart[0] == SPR_NB + 1);
+// The game's rows as they start (SprJeu); null until the game gives them.
+const SOWSPRITE *SpritesDepart = nullptr;
+
+// Every row of SpriteTab from the game's starting rows, or the end row
+// everywhere while there are none, so every scan stops at row 0.
+void CopieSprites() {
+  for (int i = 0; i <= SPR_NB; i++) {
+    if (SpritesDepart) SpriteTab[i] = SpritesDepart[i];
+    else SpriteTab[i] = SOWSPRITE{-1};
+  }
+}
+
+// SprMotSeg as the program starts, and as SprDonneesInit puts it back.
+constexpr SSPRMOTSEG MotSegDepart() {
+  return {
+    "TUILROND", "Tuilerondo", "1.0",
+    3,            // nbvie_depart
+    {20, 10, 8},  // delai: Slow, Normal, Turbo
+    0,            // redemarre_tableau
+    1,            // idelai
+    0, 0,         // nbvie, score
+    0, 0,         // phase, phaseref
+    0,            // itableau
+    0, 0, 0, 0,   // iddessin, idsprite, idprepare, idmemoire
+    {0, 0, 0}, {0, 0, 0},
+    0,            // direction
+    0,            // dessine
+  };
+}
 
 }  // namespace
 
-SOWSPRITE SpriteTab[] = {
-  SpriteTabDepart[0], SpriteTabDepart[1], SpriteTabDepart[2],
-  SpriteTabDepart[3], SpriteTabDepart[4],
-};
+SOWSPRITE SpriteTab[] = {{-1}, {-1}, {-1}, {-1}, {-1}};
 static_assert(sizeof SpriteTab / sizeof SpriteTab[0] == SPR_NB + 1);
+
+void SprSpritesDepart(const SOWSPRITE *depart) {
+  SpritesDepart = depart;
+  CopieSprites();
+}
 
 // id, bmpcx, bmpcy
 const SOWSPRBMP SpriteBmpTab[] = {
@@ -83,43 +97,32 @@ const SOWELEMDECORS ElemDecorsTab[] = {
   {-1, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},  // end
 };
 
-SSPRMOTSEG SprMotSeg = {
-  "TUILROND", "Tuilerondo", "1.0",
-  3,            // nbvie_depart
-  {20, 10, 8},  // delai: Slow, Normal, Turbo
-  0,            // redemarre_tableau
-  1,            // idelai
-  0, 0,         // nbvie, score
-  0, 0,         // phase, phaseref
-  0,            // itableau
-  0, 0, 0, 0,   // iddessin, idsprite, idprepare, idmemoire
-  {0, 0, 0}, {0, 0, 0},
-  0,            // direction
-  0,            // dessine
-};
+SSPRMOTSEG SprMotSeg = MotSegDepart();
 
 void SprDonneesInit() {
-  for (int i = 0; i <= SPR_NB; i++) SpriteTab[i] = SpriteTabDepart[i];
+  CopieSprites();
+  const SSPRMOTSEG d = MotSegDepart();
   SSPRMOTSEG &m = SprMotSeg;
-  std::strcpy(m.applnom, "TUILROND");
-  std::strcpy(m.appllib, "Tuilerondo");
-  std::strcpy(m.version, "1.0");
-  m.nbvie_depart = 3;
-  m.delai[0] = 20;
-  m.delai[1] = 10;
-  m.delai[2] = 8;
-  m.redemarre_tableau = 0;
-  m.idelai = 1;
-  m.nbvie = 0;
-  m.score = 0;
-  m.phase = 0;
-  m.phaseref = 0;
-  m.itableau = 0;
-  m.iddessin = m.idsprite = m.idprepare = m.idmemoire = 0;
+  std::memcpy(m.applnom, d.applnom, sizeof m.applnom);
+  std::memcpy(m.appllib, d.appllib, sizeof m.appllib);
+  std::memcpy(m.version, d.version, sizeof m.version);
+  m.nbvie_depart = d.nbvie_depart;
+  std::memcpy(m.delai, d.delai, sizeof m.delai);
+  m.redemarre_tableau = d.redemarre_tableau;
+  m.idelai = d.idelai.load();
+  m.nbvie = d.nbvie.load();
+  m.score = d.score.load();
+  m.phase = d.phase.load();
+  m.phaseref = d.phaseref;
+  m.itableau = d.itableau.load();
+  m.iddessin = d.iddessin;
+  m.idsprite = d.idsprite;
+  m.idprepare = d.idprepare;
+  m.idmemoire = d.idmemoire;
   for (int i = 0; i < 3; i++) {
-    m.bstscr[i] = 0;
-    m.bstlvl[i] = 0;
+    m.bstscr[i] = d.bstscr[i].load();
+    m.bstlvl[i] = d.bstlvl[i].load();
   }
-  m.direction = 0;
-  m.dessine = 0;
+  m.direction = d.direction.load();
+  m.dessine = d.dessine;
 }

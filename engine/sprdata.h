@@ -37,8 +37,13 @@ struct SOWSPRITE {
 // Rows of SpriteTab.
 enum { SPR_RAQUETTE = 0, SPR_BOULE = 1, SPR_BONUS = 2, SPR_MISSILE = 3, SPR_NB = 4 };
 
-// Four sprite rows and the end row (id -1).
+// Four sprite rows and the end row (id -1), filled from the game's starting
+// rows (see SprJeu in sprtache.h).
 extern SOWSPRITE SpriteTab[];
+
+// Called by SprJeu: the rows SpriteTab starts from, and SpriteTab set to
+// them (null: every row an end row).
+void SprSpritesDepart(const SOWSPRITE *depart);
 
 // One picture: its id and the size it is stored and drawn at.
 struct SOWSPRBMP {
@@ -48,8 +53,38 @@ struct SOWSPRBMP {
 };
 
 enum { NB_SPRBMP = 40 };
+
+// Ids of the pictures the rules name; the frames of an animation follow the
+// first (IMG_RAQUETTE to IMG_RAQUETTE + 2, the five explosion pictures).
+enum : int32_t {
+  IMG_RAQUETTE = 70,
+  IMG_BOULE = 78,
+  IMG_BONUS = 81,  // the bonus row's identity, and the life bonus's frame 0
+  IMG_BONUS_VIE = 81,
+  IMG_BONUS_POINTS = 84,
+  IMG_BONUS_FREIN = 87,
+  IMG_BONUS_BOMBE = 90,
+  IMG_BONUS_MISSILE = 93,
+  IMG_EXPLOSION = 96,
+  NB_IMG_EXPLOSION = 5,
+  IMG_MISSILE = 101,
+  IMG_BONUS_SUPER_BOULE = 102,
+  IMG_SUPER_BOULE = 105,
+  IMG_CASE_VIDE = 106,
+  IMG_POINT_PANNEAU = 107,  // the panel's frame and its font's dots
+  IMG_FOND_PANNEAU = 108,
+};
+
 // The 40 pictures and the end row (-1, 0, 0).
 extern const SOWSPRBMP SpriteBmpTab[];
+
+// The window's client area: the play field at the left, the panel at its
+// right, both the full height. The screen and background surfaces are
+// ECRAN_TX x ECRAN_TY; the preparation surface holds the field only.
+constexpr int32_t CHAMP_TX = 380;
+constexpr int32_t PANNEAU_TX = 200;
+constexpr int32_t ECRAN_TX = CHAMP_TX + PANNEAU_TX;
+constexpr int32_t ECRAN_TY = 384;
 
 // A fixed decor element; the play field has none.
 struct SOWELEMDECORS {
@@ -90,7 +125,7 @@ struct SSPRMOTSEG {
   std::atomic<int32_t> nbvie;
   std::atomic<int32_t> score;
   std::atomic<int32_t> phase;
-  int32_t phaseref;
+  int32_t phaseref;  // kept at 0; no code reads it
   std::atomic<int32_t> itableau;
   int16_t iddessin;
   int16_t idsprite;
@@ -99,9 +134,9 @@ struct SSPRMOTSEG {
   std::atomic<int32_t> bstscr[3];
   std::atomic<int32_t> bstlvl[3];
   std::atomic<int32_t> direction;
-  int32_t dessine;
+  int32_t dessine;  // 1 once a level's background is drawn; no code reads it
 };
 extern SSPRMOTSEG SprMotSeg;
 
-// Puts SpriteTab and SprMotSeg back to their initial values (tests).
+// Puts SpriteTab and SprMotSeg back to their starting values (tests).
 void SprDonneesInit();

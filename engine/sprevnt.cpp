@@ -2,16 +2,7 @@
 #include "engine/sprevnt.h"
 
 #include "engine/sprindex.h"
-#include "game/raqbonus.h"
-#include "game/raqboule.h"
-
-// isprite1, isprite2, evnt
-const SOWSPRCOR SpriteTabEvnt[] = {
-  {0,  1, RaquetteBoule},  // paddle and ball
-  {0,  2, RaquetteBonus},  // paddle and falling bonus
-  {-1, 0, nullptr},        // end
-};
-static_assert(sizeof SpriteTabEvnt / sizeof SpriteTabEvnt[0] == 3);
+#include "engine/sprtache.h"
 
 namespace {
 
@@ -22,8 +13,7 @@ struct Boite {
 
 // The sprite's picture rectangle for its current id, shrunk by its insets.
 Boite BoiteDe(const SOWSPRITE *s) {
-  int32_t i = IFromSprBmp(s->id);
-  const SOWSPRBMP &t = SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
+  const SOWSPRBMP &t = SprTailleBmp(s->id);
   return {s->posx + s->rx1, s->posx + t.bmpcx - s->rx2, s->posy + s->ry1, s->posy + t.bmpcy - s->ry2};
 }
 
@@ -38,7 +28,9 @@ bool CoinDans(const Boite &coin, const Boite &b) {
 // Deliberate: a corner test, not an overlap test; two boxes touch when the
 // bottom-left corner of either lies inside the other, edges included.
 int32_t SprEvenement(int32_t ievnt) {
-  const SOWSPRCOR &paire = SpriteTabEvnt[ievnt];
+  const SOWSPRCOR *paires = SprPaires();
+  if (!paires) return 0;
+  const SOWSPRCOR &paire = paires[ievnt];
   SOWSPRITE *s1 = &SpriteTab[paire.isprite1];
   SOWSPRITE *s2 = &SpriteTab[paire.isprite2];
   if (!(s1->etat & 1) || !(s2->etat & 1)) return 0;

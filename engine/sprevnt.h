@@ -11,6 +11,6 @@ struct SOWSPRCOR {
   int32_t (*evnt)(SOWSPRITE *sprite1, SOWSPRITE *sprite2);
 };
 
-extern const SOWSPRCOR SpriteTabEvnt[];
-
+// Tests pair ievnt of the game's pairs (SprJeu in sprtache.h) and runs its
+// handler when the two touch; its result, or 0.
 int32_t SprEvenement(int32_t ievnt);

@@ -10,6 +10,11 @@ int32_t IFromSprBmp(int32_t id) {
   return -1;
 }
 
+const SOWSPRBMP &SprTailleBmp(int32_t id) {
+  int32_t i = IFromSprBmp(id);
+  return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
+}
+
 int32_t ISpriteFromActID(int32_t id) {
   for (int32_t i = 0; SpriteTab[i].id != -1; i++)
     if (SpriteTab[i].id == id) return i;

@@ -1,25 +1,34 @@
 // Engine task loop and phase machine.
 //
-// Both threads write SprMotSeg.phase. The window thread stores a pause or
+// Every store of SprMotSeg.phase is in this file. Both threads make them. The window thread stores a pause or
 // an end of pause only by compare-and-exchange from the phase it tested, and
 // a new game with a plain store at any time. The engine stores the phase that
 // ends a phase action by compare-and-exchange from the phase it acted on, so
 // a new game chosen during a long action (the life-loss animation) stands.
 #include "engine/sprtache.h"
 
-#include "dialogs/bstenreg.h"
 #include "engine/sprdata.h"
 #include "engine/sprevnt.h"
 #include "engine/sprindex.h"
-#include "game/tuiphase.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/wow.h"
 
 int _SprTacheId = -1;
 
 namespace {
 
 int majscr = 0;  // a best-score update is pending (the game just ended)
+
+// The game's table (SprJeu) and the window the task was started for.
+// Written by the window thread before the task starts, read-only after.
+const SPRJEU *jeu = nullptr;
+HFEN fenetre = 0;
+
+// A phase action of the game's table; none is run until a table is given.
+void Action(int (*const SPRJEU::*action)()) {
+  if (jeu && jeu->*action) (jeu->*action)();
+}
 
 // Stores the phase that follows an action, unless the window thread chose a
 // new game while the action ran.
@@ -32,18 +41,18 @@ void PhaseEnAttente() {
     FinDePhase(PHASE_EN_ATTENTE, PHASE_DEBUT_DE_TABLEAU);
     return;
   }
-  JeuEnAttenteAvantInit();
+  Action(&SPRJEU::en_attente_avant_init);
   for (int i = 0;; i++) {
     SOWSPRITE *s = &SpriteTab[i];
     if (s->init) s->init(s);
     if (s->id == -1) break;
   }
-  JeuEnAttenteApresInit();
+  Action(&SPRJEU::en_attente_apres_init);
   FinDePhase(PHASE_EN_ATTENTE, PHASE_EN_PAUSE);
 }
 
 void PhasePerteDeVie() {
-  JeuPerteDeVie();
+  Action(&SPRJEU::perte_de_vie);
   SprMotSeg.nbvie = SprMotSeg.nbvie - 1;
   if (SprMotSeg.nbvie == 0) {
     if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) majscr = 1;
@@ -63,7 +72,8 @@ void TickDeJeu() {
     }
   }
   SprRedessineToutLeMonde();
-  for (int32_t ievnt = 0; SpriteTabEvnt[ievnt].isprite1 != -1; ievnt++)
+  if (!jeu) return;
+  for (int32_t ievnt = 0; jeu->paires[ievnt].isprite1 != -1; ievnt++)
     if (SprEvenement(ievnt) != 0) break;
 }
 
@@ -84,17 +94,17 @@ void SprPasse() {
   int32_t phase = SprMotSeg.phase;
   switch (phase) {
     case PHASE_PAGE_DE_GARDE:
-      JeuPageDeGarde();
+      Action(&SPRJEU::page_de_garde);
       break;
     case PHASE_DEBUT_DE_PARTIE:
-      JeuDebutDePartie();
+      Action(&SPRJEU::debut_de_partie);
       SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
       SprMotSeg.score = 0;
       SprMotSeg.itableau = 0;
       FinDePhase(phase, PHASE_DEBUT_DE_TABLEAU);
       break;
     case PHASE_DEBUT_DE_TABLEAU:
-      JeuDebutDeTableau();
+      Action(&SPRJEU::debut_de_tableau);
       SprMotSeg.redemarre_tableau = 0;
       FinDePhase(phase, PHASE_EN_ATTENTE);
       break;
@@ -102,20 +112,20 @@ void SprPasse() {
       PhaseEnAttente();
       break;
     case PHASE_EN_PAUSE:
-      JeuEnPause();
+      Action(&SPRJEU::en_pause);
       break;
     case PHASE_PERTE_DE_VIE:
       PhasePerteDeVie();
       break;
     case PHASE_FIN_DE_TABLEAU:
-      JeuFinDeTableau();
+      Action(&SPRJEU::fin_de_tableau);
       SprMotSeg.itableau = SprMotSeg.itableau + 1;
       FinDePhase(phase, PHASE_DEBUT_DE_TABLEAU);
       break;
     case PHASE_FIN_DE_PARTIE:
-      JeuFinDePartie();
+      Action(&SPRJEU::fin_de_partie);
       if (majscr) {
-        BestMaj(SprMotSeg.score, SprMotSeg.itableau + 1);
+        if (jeu && jeu->meilleur_score) jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
         majscr = 0;
       }
       break;
@@ -136,7 +146,15 @@ int SprTache(int param) {
   return 0;
 }
 
+void SprJeu(const SPRJEU *j) {
+  jeu = j;
+  SprSpritesDepart(j ? j->sprites : nullptr);
+}
+
+const SOWSPRCOR *SprPaires() { return jeu ? jeu->paires : nullptr; }
+
 int SprLanceTache(HFEN hfen) {
+  fenetre = hfen;
   return DowCreeTache(&_SprTacheId, 8192, SprTache, nullptr);
 }
 
@@ -160,6 +178,19 @@ void SprSortPause() {
 }
 
 void SprNouveauJeu() { SprMotSeg.phase = PHASE_DEBUT_DE_PARTIE; }
+
+// A life lost earlier in the same tick (the ball fell while the missile broke
+// the last brick) gives way to the cleared level: the player did clear it,
+// and a serve on a level with no brick left could never end. The window
+// thread never stores a life loss, so this takes nothing of its away; a new
+// game it chose meanwhile stays.
+void SprTableauFini() {
+  SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
+  int32_t perte = PHASE_PERTE_DE_VIE;
+  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
+}
+
+void SprDemandePeinture() { WowMsgPosteSansParam(fenetre, WOW_PEINT); }
 
 // A rule's phase change lands only on a running (or just paused) play: a new
 // game stored meanwhile is kept, and so is a change an earlier rule of the

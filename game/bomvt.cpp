@@ -19,12 +19,12 @@ struct SBONUSGENRE {
 
 // Row i is kind i.
 const SBONUSGENRE BonusGenreTab[] = {
-  {'V', 81},   // 0: one more life
-  {'P', 84},   // 1: 1000 points
-  {'S', 87},   // 2: brake
-  {'B', 90},   // 3: bomb
-  {'M', 93},   // 4: missile
-  {'R', 102},  // 5: super ball
+  {'V', IMG_BONUS_VIE},          // 0: one more life
+  {'P', IMG_BONUS_POINTS},       // 1: 1000 points
+  {'S', IMG_BONUS_FREIN},        // 2: brake
+  {'B', IMG_BONUS_BOMBE},        // 3: bomb
+  {'M', IMG_BONUS_MISSILE},      // 4: missile
+  {'R', IMG_BONUS_SUPER_BOULE},  // 5: super ball
 };
 const int32_t NB_BONUSGENRE = sizeof BonusGenreTab / sizeof BonusGenreTab[0];
 static_assert(NB_BONUSGENRE == 6);
@@ -45,7 +45,7 @@ int32_t GenreFromFond(char fond) {
 // that letter falling from (x, y), unless a bonus is falling already.
 // 0 released, 1 a bonus already falls, 2 no bonus character.
 int32_t BonusAjout(int32_t x, int32_t y, char fond) {
-  SOWSPRITE &bonus = SpriteTab[ISpriteFromID(81)];
+  SOWSPRITE &bonus = SpriteTab[ISpriteFromID(IMG_BONUS)];
   if (bonus.etat & 1) return 1;
   bonus.posx = x;
   bonus.posy = y;
@@ -77,7 +77,7 @@ int32_t bonusmvt(SOWSPRITE *sprite) {
   if (sprite->attend == 0) {
     sprite->posy -= BONUS_PAS;
     sprite->attend = sprite->attendref;
-    if (sprite->posy < SpriteTab[ISpriteFromID(70)].posy) DetruitBonus(sprite);
+    if (sprite->posy < SpriteTab[ISpriteFromID(IMG_RAQUETTE)].posy) DetruitBonus(sprite);
   } else {
     sprite->attend -= 1;
   }

@@ -15,23 +15,15 @@ int32_t NBBRIQUE = 0;
 
 namespace {
 
-const int32_t ID_RAQUETTE = 70;
-const int32_t ID_SUPER_BOULE = 105;
 const int32_t TAILLE_BOULE = 8;          // both ball pictures are 8 x 8
 const int32_t MOUVEMENTS_AVANT_ACCEL = 1000;
 
 // The magnitude of a step.
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
-// The size a picture is drawn at; 0 x 0 for an id without a row.
-const SOWSPRBMP &TailleBmp(int32_t id) {
-  int32_t i = IFromSprBmp(id);
-  return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
-}
-
 // The paddle's row; the fixed table always holds it.
 const SOWSPRITE *Raquette() {
-  int32_t i = ISpriteFromID(ID_RAQUETTE);
+  int32_t i = ISpriteFromID(IMG_RAQUETTE);
   return &SpriteTab[i < 0 ? SPR_RAQUETTE : i];
 }
 
@@ -42,7 +34,7 @@ const SOWSPRITE *Raquette() {
 void Sonde(SOWSPRITE *b, int32_t *pas, int32_t *pos, int32_t sav) {
   signed char c = PacQuelFond1(b);
   if (c == '.') return;
-  if (b->id != ID_SUPER_BOULE || c == 'X') *pas = -*pas;
+  if (b->id != IMG_SUPER_BOULE || c == 'X') *pas = -*pas;
   if (c != 'X') EffaceBrique(b, 1);
   *pos = sav;
 }
@@ -53,7 +45,7 @@ void Sonde(SOWSPRITE *b, int32_t *pas, int32_t *pos, int32_t sav) {
 // paddle's middle, leaving up and to the right at the speed it had.
 int32_t boulinit(SOWSPRITE *b) {
   const SOWSPRITE *r = Raquette();
-  const SOWSPRBMP &tr = TailleBmp(r->id);
+  const SOWSPRBMP &tr = SprTailleBmp(r->id);
   b->id = b->idbmpref;
   b->posy = r->posy + tr.bmpcy;
   b->posx = r->posx + tr.bmpcx / 2;
@@ -80,14 +72,14 @@ int32_t boulmvt(SOWSPRITE *b) {
   int32_t savy = b->posy;
 
   b->posx += b->pasx;
-  if (b->posx <= 0 || b->posx + TAILLE_BOULE >= MBPACDEC1.tx * MBPACDEC1.basex - 2) {
+  if (b->posx <= 0 || b->posx + TAILLE_BOULE >= CHAMP_TX - 2) {
     b->pasx = -b->pasx;
     b->posx = savx;
   }
   Sonde(b, &b->pasx, &b->posx, savx);
 
   b->posy += b->pasy;
-  if (b->posy + TAILLE_BOULE > (MBPACDEC1.ty - 1) * MBPACDEC1.basey) b->pasy = -b->pasy;
+  if (b->posy + TAILLE_BOULE > ECRAN_TY - CASE_TY) b->pasy = -b->pasy;
   Sonde(b, &b->pasy, &b->posy, savy);
 
   COMPTEUR += 1;

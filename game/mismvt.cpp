@@ -24,7 +24,7 @@ int32_t misinit(SOWSPRITE *sprite) {
 // was. While one flies a second bonus is used up doing nothing.
 int32_t misinitapresbonus(SOWSPRITE *sprite) {
   if (sprite->etat & 1) return 0;
-  const SOWSPRITE &bonus = SpriteTab[ISpriteFromID(81)];
+  const SOWSPRITE &bonus = SpriteTab[ISpriteFromID(IMG_BONUS)];
   sprite->posx = bonus.posx;
   sprite->posy = bonus.posy;
   sprite->etat |= 1;
@@ -35,7 +35,7 @@ int32_t misinitapresbonus(SOWSPRITE *sprite) {
 // past the top of the field; otherwise it breaks what its centre is on.
 int32_t mismvt(SOWSPRITE *sprite) {
   sprite->posy += MISSILE_PAS;
-  if (sprite->posy + MISSILE_HAUTEUR > MBPACDEC1.basey * MBPACDEC1.ty) {
+  if (sprite->posy + MISSILE_HAUTEUR > ECRAN_TY) {
     sprite->etat = 0;
     boulefface(sprite);
     GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, sprite->id, sprite->posx,

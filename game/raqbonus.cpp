@@ -13,7 +13,6 @@
 namespace {
 const int32_t POINTS_BONUS = 1000;   // the points bonus
 const int32_t SUPER_CONTACTS = 5;    // paddle contacts the super ball lasts, less one
-const int32_t ID_SUPER_BOULE = 105;  // the super ball's picture
 }  // namespace
 
 // The collision pass, when the paddle meets the falling bonus: the bonus
@@ -30,7 +29,7 @@ int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
     case 2: {
       // The brake: the ball moves every second tick again, and the count
       // toward the next speed-up starts over. Its current wait stays.
-      SOWSPRITE &boule = SpriteTab[ISpriteFromID(78)];
+      SOWSPRITE &boule = SpriteTab[ISpriteFromID(IMG_BOULE)];
       boule.attendref = 1;
       COMPTEUR = 0;
       break;
@@ -39,10 +38,10 @@ int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
       DetruitRaquette();  // the rest of the tick still runs
       break;
     case 4:
-      misinitapresbonus(&SpriteTab[ISpriteFromID(101)]);
+      misinitapresbonus(&SpriteTab[ISpriteFromID(IMG_MISSILE)]);
       break;
     case 5:
-      boulerinit(&SpriteTab[ISpriteFromID(78)]);
+      boulerinit(&SpriteTab[ISpriteFromID(IMG_BOULE)]);
       break;
     default:
       break;
@@ -53,6 +52,6 @@ int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
 // The super-ball bonus: the ball becomes the super ball; caught again, its
 // countdown starts over.
 void boulerinit(SOWSPRITE *boule) {
-  boule->id = ID_SUPER_BOULE;
+  boule->id = IMG_SUPER_BOULE;
   COMPTBOULER = SUPER_CONTACTS;
 }

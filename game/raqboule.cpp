@@ -9,16 +9,7 @@ int32_t COMPTBOULER = 0;
 
 namespace {
 
-const int32_t ID_RAQUETTE = 70;
-const int32_t ID_BOULE = 78;
-const int32_t ID_SUPER_BOULE = 105;
 const int32_t PAS_MAX = 3;
-
-// The size a picture is drawn at; 0 x 0 for an id without a row.
-const SOWSPRBMP &TailleBmp(int32_t id) {
-  int32_t i = IFromSprBmp(id);
-  return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
-}
 
 // The ball's new horizontal step from the point of the bar it struck: dif
 // is how far its centre lies left of the bar's right end; each end pushes
@@ -39,18 +30,18 @@ int32_t NouveauPas(int32_t v, int32_t dif, int32_t largeur) {
 // the ball touch: the ball goes back up from the top of the paddle.
 // Deliberate: a ball still waiting on the bar at the next tick meets it again.
 int32_t RaquetteBoule(SOWSPRITE *raquette, SOWSPRITE *boule) {
-  const SOWSPRBMP &tr = TailleBmp(ID_RAQUETTE);
-  const SOWSPRBMP &tb = TailleBmp(ID_BOULE);
+  const SOWSPRBMP &tr = SprTailleBmp(IMG_RAQUETTE);
+  const SOWSPRBMP &tb = SprTailleBmp(IMG_BOULE);
   int32_t dif = (raquette->posx + tr.bmpcx) - (boule->posx + tb.bmpcx / 2);
   boulefface(boule);
   GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, boule->id, boule->posx, boule->posy, 1);
   if (boule->pasy < 0) boule->pasy = -boule->pasy;
   boule->pasx = NouveauPas(boule->pasx, dif, tr.bmpcx);
   boule->posy = raquette->posy + tr.bmpcy;
-  if (boule->id == ID_SUPER_BOULE) {
+  if (boule->id == IMG_SUPER_BOULE) {
     int32_t c = COMPTBOULER;
     COMPTBOULER -= 1;
-    if (c == 0) boule->id = ID_BOULE;
+    if (c == 0) boule->id = IMG_BOULE;
   }
   return 0;
 }

@@ -11,15 +11,9 @@ namespace {
 
 const int32_t PAS_DEPART = 4;    // step of a paddle just set moving
 const int32_t TICKS_PAR_PAS = 4; // count at which the step grows by 1
-const int32_t NB_IMAGES = 3;     // frames 70 to 72
+const int32_t NB_IMAGES = 3;     // frames IMG_RAQUETTE to IMG_RAQUETTE + 2
 
 int32_t compt_pas = 0;  // ticks since the step last grew
-
-// The width a picture is drawn at; 0 for an id without a row.
-int32_t LargeurBmp(int32_t id) {
-  int32_t i = IFromSprBmp(id);
-  return i < 0 ? 0 : SpriteBmpTab[i].bmpcx;
-}
 
 // Called after each move tick with an arrow held: every fifth tick the step
 // grows by one pixel. Deliberate: it has no upper limit.
@@ -58,7 +52,7 @@ int32_t raqmvt(SOWSPRITE *s) {
     if (s->posx - s->pasx >= 0) s->posx -= s->pasx;
     GranditPas(s);
   } else if (direction == DIR_DROITE) {
-    if (s->posx + s->pasx + LargeurBmp(s->id) < MBPACDEC1.tx * MBPACDEC1.basex) s->posx += s->pasx;
+    if (s->posx + s->pasx + SprTailleBmp(s->id).bmpcx < CHAMP_TX) s->posx += s->pasx;
     GranditPas(s);
   } else {
     s->pasx = PAS_DEPART;

@@ -2,7 +2,7 @@
 //
 // Every routine here runs on the engine task: the phase actions once per
 // pass of their phase, the counters from inside a play tick. The actions
-// draw straight on the drawing surfaces and ask the main window for a
+// draw straight on the drawing surfaces and ask the engine's window for a
 // repaint whenever they have changed the background.
 #include "game/tuiphase.h"
 
@@ -13,8 +13,6 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
-#include "layer/wow.h"
-#include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
@@ -26,15 +24,6 @@ namespace {
 const int32_t MESSAGE_X = 95;
 const int32_t MESSAGE_Y = 192;
 
-// The paddle's explosion, shown picture by picture when a life is lost.
-const int32_t ExplosionTab[] = {
-  96,   // explosion 1
-  97,   // explosion 2
-  98,   // explosion 3
-  99,   // explosion 4
-  100,  // explosion 5
-};
-static_assert(sizeof ExplosionTab / sizeof ExplosionTab[0] == 5);
 
 const long ATTENTE_EXPLOSION = 300;  // each explosion picture stays this long
 const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
@@ -42,7 +31,7 @@ const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
 // Called by EffaceEcranJeu: paints the whole window black on one surface.
 void EffaceSurface(short s) {
   GowPinceau(s, 0, 1, 0);
-  GowRectangle(s, 0, 0, 580, 384, 1);
+  GowRectangle(s, 0, 0, ECRAN_TX, ECRAN_TY, 1);
 }
 
 // Called by JeuEnPause: the sprite's first picture, copied on the screen.
@@ -64,7 +53,7 @@ void LitNiveau() {
 
 // Engine, phase 1: the title page has no picture; it starts a game at once.
 int JeuPageDeGarde() {
-  NouveauJeu(DHHFEN);
+  SprNouveauJeu();
   return 0;
 }
 
@@ -72,7 +61,7 @@ int JeuPageDeGarde() {
 int JeuDebutDePartie() { return 0; }
 
 // Engine, phase 3: loads the level, counts its bricks and draws the
-// background (grid and panel) on the memory surface, then asks the main
+// background (grid and panel) on the memory surface, then asks the engine's
 // window to show it. The panel's layout is the same for every level and
 // was set before the engine started (User): the window thread reads it at
 // every repaint, so the engine only reads it.
@@ -85,7 +74,7 @@ int JeuDebutDeTableau() {
   ScoreDessinMemoireInit();
   KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
   SprMotSeg.dessine = 1;
-  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  SprDemandePeinture();
   return 0;
 }
 
@@ -98,17 +87,18 @@ int JeuEnAttenteApresInit() { return 0; }
 // Engine, every pass of phase 5: paddle and ball stand still; drawing them
 // on each pass keeps them visible after a repaint.
 int JeuEnPause() {
-  MontreSprite(70);
-  MontreSprite(78);
+  MontreSprite(IMG_RAQUETTE);
+  MontreSprite(IMG_BOULE);
   return 0;
 }
 
 // Engine, phase 6, while nbvie still counts the life being lost: the
 // paddle's explosion, then "TRY AGAIN" when a life remains.
 int JeuPerteDeVie() {
-  SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(70)];
+  SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(IMG_RAQUETTE)];
   SupprimeAutre();
-  for (int32_t image : ExplosionTab) {
+  // The paddle's explosion, shown picture by picture.
+  for (int32_t image = IMG_EXPLOSION; image < IMG_EXPLOSION + NB_IMG_EXPLOSION; image++) {
     mbgenefface(raquette);
     GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx,
                      raquette->posy, 1);
@@ -120,7 +110,7 @@ int JeuPerteDeVie() {
     ScorePrint("TRY AGAIN", MESSAGE_X, MESSAGE_Y);
     WowAttend(ATTENTE_ENCORE);
   }
-  WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
+  SprDemandePeinture();
   return 0;
 }
 
@@ -136,22 +126,14 @@ int JeuFinDePartie() {
 // Level start and life lost: the missile, then the bonus, stop moving, being
 // drawn and touching. Their last pictures stay until the next repaint.
 int SupprimeAutre() {
-  SpriteTab[ISpriteFromID(101)].etat = 0;
-  SpriteTab[ISpriteFromID(81)].etat = 0;
+  SpriteTab[ISpriteFromID(IMG_MISSILE)].etat = 0;
+  SpriteTab[ISpriteFromID(IMG_BONUS)].etat = 0;
   return 0;
 }
 
-// The brick code, when the last counted brick breaks: the level is cleared.
-// A life lost earlier in the same tick (the ball fell while the missile broke
-// the last brick) gives way to it: the player did clear the level, and a
-// serve on a level with no brick left could never end. The window thread
-// never stores a life loss, so this takes nothing of its away; a new game it
-// chose meanwhile stays.
-void AugmenteNiveau() {
-  SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
-  int32_t perte = PHASE_PERTE_DE_VIE;
-  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
-}
+// The brick code, when the last counted brick breaks: the level is cleared
+// (the engine says which phase change this overrides).
+void AugmenteNiveau() { SprTableauFini(); }
 
 // The life bonus: one more life, shown at once on the panel.
 void AugmenteVie() {

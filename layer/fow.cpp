@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +30,9 @@ enum : uint16_t {
 
 unsigned long appels = 0;
 
+// A bare name opened as a path of its own, set before the game starts.
+std::string nomAssigne, cheminAssigne;
+
 bool Ouvert(int fic) { return fic >= 0 && fic < FOW_NBFIC && FOWFICOUVERT[fic] != 0; }
 
 // The system calls, each counted.
@@ -38,7 +42,10 @@ int SysOpen(const char *chemin, int drapeaux) {
 }
 void SysSeek(int h, off_t decalage) {
   appels++;
-  ::lseek(h, decalage, SEEK_SET);  // as on the design's platform, the result is not looked at
+  // The result is not looked at: the callers pass offsets they have checked
+  // (0 or more, within what a block number counts), which lseek accepts on
+  // a regular file.
+  ::lseek(h, decalage, SEEK_SET);
 }
 int SysClose(int h) {
   appels++;
@@ -147,6 +154,7 @@ std::vector<std::string> DossiersDeRecherche() {
 // Opens nom: a name with a folder part as given, a bare name where the
 // search finds it first. A file to create goes to the current folder.
 int OuvreFichier(const char *nom, int mode) {
+  if (!cheminAssigne.empty() && nomAssigne == nom) return OuvreChemin(cheminAssigne, mode);
   if (mode == 1 || std::strchr(nom, '/')) return OuvreChemin(nom, mode);
   for (const std::string &dossier : DossiersDeRecherche()) {
     int h = OuvreChemin(dossier + nom, mode);
@@ -156,6 +164,46 @@ int OuvreFichier(const char *nom, int mode) {
 }
 
 }  // namespace
+
+void FowNomAssigne(const char *nom, const char *chemin) {
+  nomAssigne = nom ? nom : "";
+  cheminAssigne = chemin ? chemin : "";
+}
+
+const char *FowNomChemin(const char *nom) {
+  return !cheminAssigne.empty() && nom && nomAssigne == nom ? cheminAssigne.c_str() : nom;
+}
+
+// Looks at each place as the search does, without opening anything (a
+// FIFO there would hold the program up). The current folder is named in
+// full, so that each line says where.
+void FowDitRecherche(const char *nom) {
+  if (!nom || !*nom) return;
+  std::vector<std::string> chemins;
+  if (!cheminAssigne.empty() && nomAssigne == nom) {
+    chemins.push_back(cheminAssigne);
+  } else if (std::strchr(nom, '/')) {
+    chemins.push_back(nom);
+  } else {
+    for (const std::string &dossier : DossiersDeRecherche()) {
+      char ici[4096];
+      if (dossier.empty() && ::getcwd(ici, sizeof ici)) chemins.push_back(std::string(ici) + "/" + nom);
+      else chemins.push_back(dossier + nom);
+    }
+  }
+  for (const std::string &chemin : chemins) {
+    struct stat st;
+    const char *raison = "found, but the game cannot use it";
+    bool trouve = false;
+    if (::stat(chemin.c_str(), &st) != 0) raison = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode)) raison = "a folder, not a file";
+    else if (!S_ISREG(st.st_mode)) raison = "not a plain file";
+    else if (::access(chemin.c_str(), R_OK) != 0) raison = std::strerror(errno);
+    else trouve = true;
+    std::fprintf(stderr, "tuilerondo: %s: %s\n", chemin.c_str(), raison);
+    if (trouve) break;  // the search stops at the first file it can open
+  }
+}
 
 // Opens a file in mode 1 (create, write only, exclusive), 2 (read only) or
 // 3 (read and write) and gives back its number. Called by the level reader.

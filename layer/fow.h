@@ -30,6 +30,17 @@ int FowEcritBuffer(int fic, const void *src, unsigned n);
 int FowFlushBuffer(int fic);
 int FowVerifBuffer(int fic);
 
+// Maps the bare name nom to the file chemin, which every later open of nom
+// opens as given, with no search; a null or empty chemin undoes it. Called
+// by the command line's reading before the game starts (--levels).
+void FowNomAssigne(const char *nom, const char *chemin);
+// The file that nom stands for: the path it is mapped to, or nom itself.
+const char *FowNomChemin(const char *nom);
+// Writes one line to standard error for each place where nom is looked for,
+// up to the first that holds it, with why it was not taken there. Called by
+// the main window when its level file cannot be used.
+void FowDitRecherche(const char *nom);
+
 // Number of system calls (open, read, write, seek, lock, close) the service
 // has made since the program started; lets tests see that a step made none.
 unsigned long FowAppelsSysteme();

@@ -11,6 +11,7 @@
 // outside a buffer whatever its arguments. One lock (GowVerrou) serialises
 // every call, and the window surface's widget holds it while it paints.
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -28,7 +29,7 @@
 #include <new>
 #include <string>
 
-#include "layer/gowvue.h"
+#include "layer/prive/gowvue.h"
 
 STOWDESSIN TowDessin[GOW_NBDESSIN];
 LIBSPRITEIND LibSpriteInd;
@@ -100,6 +101,22 @@ void Abime(short s, const QRect &r, Montrer *m) {
 
 void Montre(const Montrer &m) {
   if (m.vue) m.vue->repaint(m.r);
+}
+
+// The drawing calls' pattern: dessin runs under the drawing lock, records in
+// its Montrer what it changed on a shown window surface and returns the
+// call's code; the change is repainted once the lock is released, since the
+// widget's paint takes the lock itself.
+template <typename Dessin>
+int SousVerrou(Dessin dessin) {
+  Montrer m;
+  int code;
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    code = dessin(&m);
+  }
+  Montre(m);
+  return code;
 }
 
 // Clips the w x h block at (sx, sy) of a going to (dx, dy) of b to both
@@ -359,11 +376,9 @@ int GowSystemeDonnePlacelibre(short *id) {
 // Main window's start-up: the window surface, shown by the widget named in
 // GowSysHwnd (not shown at all while GowSysHwnd is null).
 int GowDessinEcranCree(short *id, int tx, int ty) {
-  Montrer m;
-  short res = -1;
-  int code = 0;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
+    short res = -1;
+    int code = 0;
     int n = NumeroLibre();
     if (n < 0) code = 3;
     else if (!Cree(n, tx, ty, GOW_UTILISE | GOW_ECRAN)) code = 2;
@@ -373,13 +388,12 @@ int GowDessinEcranCree(short *id, int tx, int ty) {
       TowDessin[n].fenetre = v;
       if (v) {
         v->Lie(res);
-        Abime(res, QRect(0, 0, tx, ty), &m);
+        Abime(res, QRect(0, 0, tx, ty), m);
       }
     }
-  }
-  if (id) *id = res;
-  Montre(m);
-  return code;
+    if (id) *id = res;
+    return code;
+  });
 }
 
 int GowDessinMemoireCree(short ref, short *id, int tx, int ty) {
@@ -390,17 +404,14 @@ int GowDessinMemoireCree(short ref, short *id, int tx, int ty) {
 // Window destruction: frees a surface; a window surface's widget then shows
 // black.
 int GowDessinLibere(short id) {
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     if (!Utilise(id)) return 1;
-    Abime(id, QRect(0, 0, TowDessin[id].tx, TowDessin[id].ty), &m);
+    Abime(id, QRect(0, 0, TowDessin[id].tx, TowDessin[id].ty), m);
     GowVue *v = GowVueVivante(TowDessin[id].fenetre);
     if (v && v->Surface() == id) v->Lie(-1);
     Detruit(id);
-  }
-  Montre(m);
-  return 0;
+    return 0;
+  });
 }
 
 // Main window's start-up: the sprite store, a memory surface of tx x ty.
@@ -422,14 +433,12 @@ int GowSpriteInit(short ref, short *id, int tx, int ty) {
 // size the caller gives, at the store's cursor.
 int GowSpriteCharge(short store, int idbmp, int tx, int ty) {
   QImage img = ChargeImage(static_cast<unsigned>(idbmp));
-  Montrer m;
-  int code = 0;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
+    int code = 0;
     LIBSPRITEIND &st = LibSpriteInd;
     if (st.nbsprite >= GOW_NBSPRITE) return 10;
     if (!Utilise(store) || img.isNull()) return 12;
-    CopieImage(store, img, st.x, st.y, tx, ty, &m);
+    CopieImage(store, img, st.x, st.y, tx, ty, m);
     st.maxty = std::max(st.maxty, ty);
     TLibSprite[st.nbsprite] = {idbmp, st.x, st.y, tx, ty};
     st.nbsprite++;
@@ -440,22 +449,18 @@ int GowSpriteCharge(short store, int idbmp, int tx, int ty) {
       st.maxty = 0;
       if (st.y >= st.ty) code = 10;  // deliberate: this bitmap is recorded all the same
     }
-  }
-  Montre(m);
-  return code;
+    return code;
+  });
 }
 
 int GowChargeRessourceBitMap(short id, unsigned idbmp, int x, int y, int tx, int ty) {
   QImage img = ChargeImage(idbmp);
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     if (!Utilise(id)) return 1;
     if (img.isNull()) return 2;
-    CopieImage(id, img, x, y, tx, ty, &m);
-  }
-  Montre(m);
-  return 0;
+    CopieImage(id, img, x, y, tx, ty, m);
+    return 0;
+  });
 }
 
 int SpriteLibEtat() {
@@ -474,58 +479,43 @@ static int DestEtImage(short dest, int idbmp, int *i) {
 // Draws stored bitmap idbmp at (x, y) on dest; a bad store number draws
 // nothing and still succeeds.
 int GowAfficheSprite(short dest, short store, int idbmp, int x, int y, int mode) {
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     int i;
     if (int code = DestEtImage(dest, idbmp, &i)) return code;
     const LIBSPRITE &b = TLibSprite[i];
-    Transfert(store, dest, b.x, b.y, b.tx, b.ty, x, y, mode, &m);
-  }
-  Montre(m);
-  return 0;
+    Transfert(store, dest, b.x, b.y, b.tx, b.ty, x, y, mode, m);
+    return 0;
+  });
 }
 
 // Draws the w x h part at (ox, oy) inside stored bitmap idbmp at (x, y).
 int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, int mode, int ox,
                             int oy, int w, int h) {
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     int i;
     if (int code = DestEtImage(dest, idbmp, &i)) return code;
     const LIBSPRITE &b = TLibSprite[i];
     if (ox < 0 || oy < 0 || int64_t(ox) + w > b.tx || int64_t(oy) + h > b.ty) return 14;
-    Transfert(store, dest, b.x + ox, b.y + oy, w, h, x, y, mode, &m);
-  }
-  Montre(m);
-  return 0;
+    Transfert(store, dest, b.x + ox, b.y + oy, w, h, x, y, mode, m);
+    return 0;
+  });
 }
 
 // Copies from src to dest the rectangle at (x, y) of stored bitmap idbmp's
 // size: the clean background put back over a moving object or a text dot.
 int GowEffaceSprite(short dest, short src, int idbmp, int x, int y, int mode) {
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     int i;
     if (int code = DestEtImage(dest, idbmp, &i)) return code;
-    Transfert(src, dest, x, y, TLibSprite[i].tx, TLibSprite[i].ty, x, y, mode, &m);
-  }
-  Montre(m);
-  return 0;
+    Transfert(src, dest, x, y, TLibSprite[i].tx, TLibSprite[i].ty, x, y, mode, m);
+    return 0;
+  });
 }
 
 int GowTransfertBit(short src, short dest, int sx, int sy, int w, int h, int dx, int dy,
                     int mode) {
-  Montrer m;
-  int code;
-  {
-    std::lock_guard<std::mutex> l(verrou);
-    code = Transfert(src, dest, sx, sy, w, h, dx, dy, mode, &m);
-  }
-  Montre(m);
-  return code;
+  return SousVerrou(
+      [&](Montrer *m) { return Transfert(src, dest, sx, sy, w, h, dx, dy, mode, m); });
 }
 
 // The surface's pen, text colour and fill colour become couleur.
@@ -559,9 +549,7 @@ int GowCouleurFond(short s, int32_t couleur) {
 // same for y. Outline in the pen (width at least 1, drawn inside the figure;
 // none for the null pen), interior in couleur when plein is 1, else white.
 int GowRectangle(short s, int x1, int y1, int x2, int y2, short plein) {
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     if (!Utilise(s)) return 1;
     const Contexte &c = contextes[s];
     Plan b = PlanDe(s);
@@ -581,10 +569,9 @@ int GowRectangle(short s, int x1, int y1, int x2, int y2, short plein) {
       Remplit(b, xa, haut, t, h, figure, c.pinceau);          // left edge
       Remplit(b, xb - t, haut, t, h, figure, c.pinceau);      // right edge
     }
-    Abime(s, figure, &m);
-  }
-  Montre(m);
-  return 0;
+    Abime(s, figure, m);
+    return 0;
+  });
 }
 
 int GowStringTaille(short s, int *larg, int *haut, const char *texte) {
@@ -606,9 +593,7 @@ int GowStringAt(short s, int x, int y, const char *texte) {
   QString t = QString::fromLatin1(texte);
   QFontMetrics fm(Police());
   int w = fm.horizontalAdvance(t), h = fm.height();
-  Montrer m;
-  {
-    std::lock_guard<std::mutex> l(verrou);
+  return SousVerrou([&](Montrer *m) {
     if (!Utilise(s)) return 1;
     QImage img = GowEnveloppe(s);
     int haut = img.height() - y - h;
@@ -620,10 +605,9 @@ int GowStringAt(short s, int x, int y, const char *texte) {
       p.setPen(QColor::fromRgb(VersPixel(contextes[s].texte)));
       p.drawText(x, haut + fm.ascent(), t);
     }
-    Abime(s, boite, &m);
-  }
-  Montre(m);
-  return 0;
+    Abime(s, boite, m);
+    return 0;
+  });
 }
 
 namespace {

@@ -19,6 +19,7 @@
 namespace {
 
 const char *const kMaker = "Quintavell";  // the maker's level of the naming
+QString appliVue;  // the application of the last read or write
 
 // Called by GowVarLit: a first read leaves the application's (empty) file
 // behind, as opening its key would. An existing file is never touched.
@@ -228,6 +229,7 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
+  appliVue = QString::fromUtf8(appli);
   const QString fichier =
       QSettings(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli)).fileName();
   // A write that cannot succeed is not tried: Qt would keep it pending in
@@ -255,6 +257,7 @@ int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
 // fit, or sits in a file that cannot be read or parsed gives defaut and 2.
 int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
                   int32_t taille) {
+  appliVue = QString::fromUtf8(appli);
   QSettings reg(FormatIni(), QSettings::UserScope, kMaker, QString::fromUtf8(appli));
   reg.setFallbacksEnabled(false);  // this user's file only, never system-wide values
   CreeSiAbsent(reg.fileName());
@@ -271,4 +274,20 @@ int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *
     texte[n] = 0;
   }
   return 2;
+}
+
+std::string Gow_VarFichierMontre() {
+  if (appliVue.isEmpty()) return "";
+  const QString fichier = QSettings(FormatIni(), QSettings::UserScope, kMaker, appliVue).fileName();
+  return Gow_CheminMontre(fichier.toStdString(), QDir::homePath().toStdString());
+}
+
+std::string Gow_CheminMontre(const std::string &chemin, const std::string &home) {
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (h.empty() || h == "/") return chemin;  // no home folder to speak of
+  if (chemin == h) return "~";
+  if (chemin.size() > h.size() && chemin.compare(0, h.size(), h) == 0 && chemin[h.size()] == '/')
+    return "~" + chemin.substr(h.size());
+  return chemin;
 }

@@ -1,5 +1,5 @@
 // The window surface's widget.
-#include "layer/gowvue.h"
+#include "layer/prive/gowvue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/wowslots.h"
 
 namespace {
 
@@ -18,10 +20,7 @@ enum { NB_VUES = 16 };
 GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 
 // The posted request that makes the widget repaint what other threads drew.
-QEvent::Type TypeAbimes() {
-  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return t;
-}
+QEvent::Type TypeAbimes() { return Wow_TypeEvenement(WOW_EV_ABIMES); }
 
 // That request. Qt's queue orders a post before its delivery, but with locks
 // that the thread checker cannot see in Qt's build; the request's own flag,

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 
@@ -31,8 +32,9 @@
 #include <QWindow>
 
 #include "layer/gow.h"
-#include "layer/gowvue.h"
-#include "layer/wowslots.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/gowvue.h"
+#include "layer/prive/wowslots.h"
 #include "resources/menu.h"
 
 WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
@@ -173,10 +175,7 @@ class WowPosteur : public QObject {
     Envoi(int32_t slot, uint32_t code) : QEvent(Genre()), slot(slot), code(code) {}
     // Qt also deletes an event it never delivers (its receiver going).
     ~Envoi() override { Recu(); }
-    static QEvent::Type Genre() {
-      static const int t = QEvent::registerEventType();
-      return static_cast<QEvent::Type>(t);
-    }
+    static QEvent::Type Genre() { return Wow_TypeEvenement(WOW_EV_ENVOI); }
     // Qt's queue orders a post before its delivery, but with locks that the
     // thread checker cannot see in Qt's build. This event's own flag, set
     // as it is posted and read as it is taken, states that order for this
@@ -274,9 +273,13 @@ void SignalTraite() {
 
 }  // namespace
 
-QEvent::Type WowEvenementPoste::Genre() {
-  static const int t = QEvent::registerEventType();
-  return static_cast<QEvent::Type>(t);
+QEvent::Type Wow_TypeEvenement(WowGenreEvenement genre) {
+  static const std::array<QEvent::Type, WOW_NB_EV> types = [] {
+    std::array<QEvent::Type, WOW_NB_EV> t{};
+    for (QEvent::Type &type : t) type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
+  }();
+  return types[genre];
 }
 
 int32_t Wow_SlotPrend(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee) {

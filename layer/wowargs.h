@@ -15,7 +15,9 @@ struct WowArgs {
 
 extern WowArgs Wow_Args;
 
-// Called by main right after the application object exists: fills Wow_Args.
-// Returns -1 to go on, or the exit status when the program must end at once
-// (help, version, a usage error).
+// Called by main before the application object exists: fills Wow_Args and
+// hands a --levels file to the file layer. Returns -1 to go on, or the exit
+// status when the program must end at once: 0 after the help or the version
+// (on standard output), 2 after a usage error (the usage on standard error).
+// Qt's own options (-platform, -display, ...) are left to the application.
 int Wow_ArgsLit(int argc, char **argv);

@@ -22,14 +22,17 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "layer/gowvar.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "resources/chaines.h"
 #include "resources/dialogues.h"
 
@@ -62,32 +65,20 @@ typedef int32_t (*WOW_FCTDIALOGUE)(QWidget *dialogue, uint32_t message, uint32_t
 int32_t Wow_FonctionDialogGeneral(QWidget *dialogue, uint32_t message, uint32_t p1, int32_t s);
 
 // One procedure per slot, so a dialog's messages reach its slot directly.
-static int32_t Wow_FonctionDialogGeneral1(QWidget *d, uint32_t m, uint32_t p1) {
-  return Wow_FonctionDialogGeneral(d, m, p1, 0);
-}
-static int32_t Wow_FonctionDialogGeneral2(QWidget *d, uint32_t m, uint32_t p1) {
-  return Wow_FonctionDialogGeneral(d, m, p1, 1);
-}
-static int32_t Wow_FonctionDialogGeneral3(QWidget *d, uint32_t m, uint32_t p1) {
-  return Wow_FonctionDialogGeneral(d, m, p1, 2);
-}
-static int32_t Wow_FonctionDialogGeneral4(QWidget *d, uint32_t m, uint32_t p1) {
-  return Wow_FonctionDialogGeneral(d, m, p1, 3);
-}
-static int32_t Wow_FonctionDialogGeneral5(QWidget *d, uint32_t m, uint32_t p1) {
-  return Wow_FonctionDialogGeneral(d, m, p1, 4);
+template <int32_t S>
+int32_t Wow_FonctionDialogSlot(QWidget *d, uint32_t m, uint32_t p1) {
+  return Wow_FonctionDialogGeneral(d, m, p1, S);
 }
 
-// clang-format off
-const WOW_FCTDIALOGUE WOW_TABFONCTION[] = {
-  Wow_FonctionDialogGeneral1,  // slot 0
-  Wow_FonctionDialogGeneral2,  // slot 1
-  Wow_FonctionDialogGeneral3,  // slot 2
-  Wow_FonctionDialogGeneral4,  // slot 3
-  Wow_FonctionDialogGeneral5,  // slot 4
-};
-// clang-format on
-static_assert(sizeof WOW_TABFONCTION / sizeof WOW_TABFONCTION[0] == WOW_NBFENETRE);
+template <int32_t... S>
+constexpr std::array<WOW_FCTDIALOGUE, sizeof...(S)> Wow_Procedures(
+    std::integer_sequence<int32_t, S...>) {
+  return {Wow_FonctionDialogSlot<S>...};
+}
+
+// Slot s's procedure is WOW_TABFONCTION[s].
+constexpr std::array<WOW_FCTDIALOGUE, WOW_NBFENETRE> WOW_TABFONCTION =
+    Wow_Procedures(std::make_integer_sequence<int32_t, WOW_NBFENETRE>());
 
 // Called by every dialog procedure: turns the message into an event code and
 // calls the first matching row of slot s's table. Always answers 0.
@@ -220,6 +211,10 @@ void AjusteTexte(QLabel *l) {
     r.setWidth(std::min(besoin, d->width() - r.left()));
   }
   l->setGeometry(r);
+  // A label whose whole text is also its tool tip (a path) and that still
+  // does not fit is shortened in the middle: both of its ends stay in view.
+  if (besoin > r.width() && l->toolTip() == l->text())
+    l->setText(l->fontMetrics().elidedText(l->text(), Qt::ElideMiddle, r.width() - m.left() - m.right()));
 }
 
 // Called by DialogueConstruit for each control of the template.
@@ -257,7 +252,11 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
       return l;
     }
     default: {
+      // The settings file's place is shown where it really is.
+      if (c.texte == DLG_TEXTE_REGLAGES)
+        if (std::string ou = Gow_VarFichierMontre(); !ou.empty()) texte = QString::fromStdString(ou);
       QLabel *l = new QLabel(texte, d);
+      if (c.texte == DLG_TEXTE_REGLAGES) l->setToolTip(texte);
       l->setTextFormat(Qt::PlainText);
       l->setAlignment((c.genre == DLG_TEXTE_CENTRE ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);
@@ -467,12 +466,12 @@ void Ajoute(char *message, size_t &lg, const char *texte, size_t n) {
 
 // Called by WowAlarm: formats the message from the format and the two values,
 // never writing past the message's room whatever the format asks: "%s" takes
-// a value as a text pointer, the number conversions a value as a number, each
+// a value's text, the number conversions a value's number, each
 // conversion the next of the two values (none left: an empty text or 0), and
 // anything else (a conversion it does not know) is copied as it stands.
-void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, long valeur1,
-                       long valeur2) {
-  const long valeurs[2] = {valeur1, valeur2};
+void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, WOW_VALEUR valeur1,
+                       WOW_VALEUR valeur2) {
+  const WOW_VALEUR valeurs[2] = {valeur1, valeur2};
   int suivante = 0;
   size_t lg = 0;
   message[0] = 0;
@@ -511,18 +510,17 @@ void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, lon
     if (conv == 'c') precision = -1;
     if (largeur) forme += std::to_string(std::min(largeur, TAILLE_MESSAGE + 0));
     if (precision >= 0) forme += "." + std::to_string(std::min(precision, TAILLE_MESSAGE + 0));
-    long v = suivante < 2 ? valeurs[suivante] : 0;
-    bool presente = suivante < 2;
+    const WOW_VALEUR v = suivante < 2 ? valeurs[suivante] : WOW_VALEUR(0);
     suivante++;
     char piece[TAILLE_MESSAGE + 8];
     int n;
     if (conv == 's') {
-      const char *t = presente && v ? reinterpret_cast<const char *>(v) : "";
+      const char *t = v.texte ? v.texte : "";
       n = std::snprintf(piece, sizeof piece, (forme + "s").c_str(), t);
     } else if (conv == 'c') {
-      n = std::snprintf(piece, sizeof piece, (forme + "c").c_str(), static_cast<int>(v));
+      n = std::snprintf(piece, sizeof piece, (forme + "c").c_str(), static_cast<int>(v.nombre));
     } else {
-      n = std::snprintf(piece, sizeof piece, (forme + "l" + conv).c_str(), v);
+      n = std::snprintf(piece, sizeof piece, (forme + "l" + conv).c_str(), v.nombre);
     }
     if (n > 0) Ajoute(message, lg, piece, std::min(static_cast<size_t>(n), sizeof piece - 1));
   }
@@ -531,7 +529,8 @@ void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, lon
 // Called by the game to report a failure: plays the kind's sound and shows
 // string message, formatted with the two values, in a modal box owned by the
 // window of slot hfen. 1 when the player chose OK, else 0.
-int32_t WowAlarm(HFEN hfen, int32_t message, long valeur1, long valeur2, signed char genre) {
+int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2,
+                 signed char genre) {
   const SALARME &a = AlarmeDe(genre);
   // A number without text shows an empty message.
   char chaine[TAILLE_CHAINE] = "";

@@ -3,17 +3,19 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 #include "layer/wowargs.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
 // ends, before the settings are stored and before the windows and surfaces
 // it draws on go.
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  // The command line first: help, version and usage errors need no display.
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
+  QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource
   GowSystemeInit();

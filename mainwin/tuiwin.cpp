@@ -8,10 +8,14 @@
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "game/tuiphase.h"
+#include "game/tuitab.h"
+#include "layer/fow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "playfield/cblitdec.h"
+#include "resources/dialogues.h"
 #include "score/scoreaff.h"
 
 uint32_t DHHFEN = 0;
@@ -19,13 +23,19 @@ HFEN hfenClient = 0;
 
 namespace {
 enum { ID_FENPRIN = 100 };             // window, menu and icon number
-enum { FENPRIN_TX = 580, FENPRIN_TY = 424 };
-enum { ECRAN_TX = 580, ECRAN_TY = 384, PREPARE_TX = 380 };
+constexpr int32_t FENPRIN_TX = ECRAN_TX, FENPRIN_TY = 424;  // the frame's graphic size
 enum { STORE_TX = 1000, STORE_TY = 60 };
 enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
-enum { DLG_COMMENT = 1030 };           // the How to play dialog
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
+
+// What the engine runs of the game, handed over before its task starts.
+const SPRJEU JeuTuilerondo = {
+    JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
+    JeuEnAttenteAvantInit, JeuEnAttenteApresInit, JeuEnPause,
+    JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
+    BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
+};
 
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
@@ -77,7 +87,7 @@ void ChargeImages(HFEN hfen) {
   for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
     const SOWSPRBMP &b = SpriteBmpTab[i];
     if (GowSpriteCharge(SprMotSeg.idsprite, b.id, b.bmpcx, b.bmpcy) != 0)
-      WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>("Chargement sprite"), 0, 'E');
+      WowAlarm(hfen, MSG_FICHIER, "Chargement sprite", 0, 'E');
   }
 }
 }  // namespace
@@ -91,20 +101,25 @@ int32_t User(HFEN hfen) {
   WowClientParDefaut(hfenClient);
   GowDessinEcranCree(&m.iddessin, ECRAN_TX, ECRAN_TY);
   GowDessinMemoireCree(m.iddessin, &m.idmemoire, ECRAN_TX, ECRAN_TY);
-  GowDessinMemoireCree(m.iddessin, &m.idprepare, PREPARE_TX, ECRAN_TY);
+  GowDessinMemoireCree(m.iddessin, &m.idprepare, CHAMP_TX, ECRAN_TY);
   GowSpriteInit(m.iddessin, &m.idsprite, STORE_TX, STORE_TY);
   ChargeImages(hfen);
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
-    WowAlarm(hfen, MSG_FICHIER, reinterpret_cast<long>(FICHIER_NIVEAUX), 0, 'E');
+    // Where it was looked for goes to standard error; the alert names the
+    // file the name stands for (a file given on the command line).
+    FowDitRecherche(FICHIER_NIVEAUX);
+    WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
   }
   m.dessine = 1;
+  SprJeu(&JeuTuilerondo);
   // The panel's layout, once for every level, before the engine runs: the
   // repaint reads it on this thread while the engine draws the panel.
-  ScoreAfficheInit("%05d", 380, 0, 200, 384, 107, 107, 108);
+  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
+                   PANNEAU_POINT, PANNEAU_FOND);
   SprLanceTache(hfen);
   MenApropos(hfen);
   return 0;

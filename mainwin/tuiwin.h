@@ -3,10 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/sprtache.h"
 #include "layer/wowtypes.h"
 
 extern uint32_t DHHFEN;    // the main window's slot
 extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
+
+// The game's phase actions, best-score entry and rows, as User hands them to
+// the engine (tests hand them over the same way).
+extern const SPRJEU JeuTuilerondo;
 
 enum { NB_FENPRIN = 16 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];

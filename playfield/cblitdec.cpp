@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/sprdata.h"
 #include "layer/fow.h"
 #include "layer/gow.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 enum : int32_t {
   ENTETE = 36,                 // header bytes before the first record
-  CELLULES = 19 * 24,          // cells of a level
+  CELLULES = NB_CASES,         // cells of a level
   TAILLE_RECORD_MAX = 4060,    // longest run data a record may hold
 };
 
@@ -141,5 +142,5 @@ int32_t KbDessineDecors(int16_t iddessin, int16_t idsprite, const SKBDECORS *dec
 // Draws one cell given by its offset (x right, y down) from the field's
 // top-left corner: the bottom-up height of the cell is 368 - y.
 void KbDessine1Case(int16_t iddessin, int16_t idsprite, int32_t idbmp, int32_t x, int32_t y) {
-  GowAfficheSprite(iddessin, idsprite, idbmp, x, (MBPACDEC1.ty - 1) * MBPACDEC1.basey - y, 1);
+  GowAfficheSprite(iddessin, idsprite, idbmp, x, (ECRAN_TY - CASE_TY) - y, 1);
 }

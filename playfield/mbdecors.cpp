@@ -1,11 +1,15 @@
 // The play-field grid data.
 #include "playfield/mbdecors.h"
 
-char mbvdecors[457];
+#include "engine/sprdata.h"
+
+static_assert(DECORS_TX * CASE_TX == CHAMP_TX && DECORS_TY * CASE_TY == ECRAN_TY);
+
+char mbvdecors[NB_CASES + 1];
 
 // car, idbmp
 const SKBCHARIDBMP mbiddecors[] = {
-  {'.', 106},  // empty cell, black
+  {'.', IMG_CASE_VIDE},  // empty cell, black
   {'1', 73},   // magenta brick
   {'2', 74},   // blue brick
   {'3', 75},   // red brick
@@ -24,4 +28,4 @@ const SKBCHARIDBMP mbiddecors[] = {
 };
 static_assert(sizeof mbiddecors / sizeof mbiddecors[0] == 16);
 
-SKBDECORS MBPACDEC1 = {mbvdecors, mbiddecors, 19, 24, 20, 16};
+SKBDECORS MBPACDEC1 = {mbvdecors, mbiddecors, DECORS_TX, DECORS_TY, CASE_TX, CASE_TY};

@@ -18,6 +18,14 @@ struct SKBDECORS {
   int32_t basey;
 };
 
-extern char mbvdecors[457];  // 456 cells and one spare byte
+// The play field's grid: DECORS_TX x DECORS_TY cells of CASE_TX x CASE_TY
+// pixels, the whole play field (CHAMP_TX x ECRAN_TY).
+constexpr int32_t DECORS_TX = 19;
+constexpr int32_t DECORS_TY = 24;
+constexpr int32_t CASE_TX = 20;
+constexpr int32_t CASE_TY = 16;
+constexpr int32_t NB_CASES = DECORS_TX * DECORS_TY;
+
+extern char mbvdecors[NB_CASES + 1];  // the cells and one spare byte
 extern const SKBCHARIDBMP mbiddecors[];
 extern SKBDECORS MBPACDEC1;

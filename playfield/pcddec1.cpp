@@ -8,14 +8,6 @@
 
 namespace {
 
-const int32_t ID_CASE_VIDE = 106;  // the black picture of '.'
-
-// The size a picture is drawn at; 0 x 0 for an id without a row, so no
-// table is ever indexed with -1.
-const SOWSPRBMP &TailleBmp(int32_t id) {
-  int32_t i = IFromSprBmp(id);
-  return SpriteBmpTab[i < 0 ? NB_SPRBMP : i];
-}
 
 // The cell in column ix, row iy of the play-field grid.
 char &Case(int32_t ix, int32_t iy) { return MBPACDEC1.buffer[ix + iy * MBPACDEC1.tx]; }
@@ -51,11 +43,10 @@ void PacXYToFondXY1(int32_t x, int32_t y, int32_t *fondx, int32_t *fondy) {
 // corrupted position): a centre off the field has no cell, so nothing
 // outside the grid is ever read or written.
 int32_t PacCentreVersFond1(const SOWSPRITE *sprite, int32_t *fondx, int32_t *fondy) {
-  const SOWSPRBMP &t = TailleBmp(sprite->id);
+  const SOWSPRBMP &t = SprTailleBmp(sprite->id);
   int32_t x = sprite->posx + t.bmpcx / 2;
   int32_t y = sprite->posy + t.bmpcy / 2;
-  if (x < 0 || x >= MBPACDEC1.tx * MBPACDEC1.basex || y < 0 ||
-      y >= MBPACDEC1.ty * MBPACDEC1.basey)
+  if (x < 0 || x >= CHAMP_TX || y < 0 || y >= ECRAN_TY)
     return 0;
   PacXYToFondXY1(x, y, fondx, fondy);
   return 1;
@@ -90,5 +81,5 @@ int32_t Dec1CarPlace(char car) {
 // a cell off the grid reads as the empty cell too.
 int32_t IdBmpFromChar(int32_t ix, int32_t iy) {
   int32_t idbmp = CaseDansLaGrille(ix, iy) ? KbIdBmpFromChar(MBPACDEC1.idchar, Case(ix, iy)) : -1;
-  return IFromSprBmp(idbmp == -1 ? ID_CASE_VIDE : idbmp);
+  return IFromSprBmp(idbmp == -1 ? IMG_CASE_VIDE : idbmp);
 }

@@ -1,7 +1,8 @@
 // The string table.
 #include "resources/chaines.h"
 
-// deliberate: the text is the program's own, misspelling included.
+// deliberate: the message reads exactly as players of the game have always
+// seen it, misspellings included; the tests compare it letter for letter.
 const SRESCHAINE ChaineTab[] = {
     {CHAINE_FICHIER_ABSENT, "Impossbile d'ouvir le fichier %s"},  // a file did not open
 };

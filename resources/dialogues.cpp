@@ -2,6 +2,8 @@
 // closes it.
 #include "resources/dialogues.h"
 
+const char DLG_TEXTE_REGLAGES[] = "~/.config/Quintavell/TUILROND.ini";
+
 #define NB(t) static_cast<int32_t>(sizeof t / sizeof t[0])
 
 // clang-format off
@@ -46,12 +48,13 @@ static const SDLGCONTROLE APropos[] = {
   {DLG_CADRE_GRAVE,    DLG_SANS_ID, nullptr,                                0,  11,  77, 147, 57, 0},  // frame round the notice
   {DLG_TEXTE,          DLG_SANS_ID, "Levels: the file VEZODAZO.DEC",        0,  25,  89, 128,  8, 0},  // notice, line 1
   {DLG_TEXTE,          DLG_SANS_ID, "Best scores and speed are kept in",    0,  23, 105, 124,  8, 0},  // notice, line 2
-  {DLG_TEXTE,          DLG_SANS_ID, "~/.config/Quintavell/TUILROND.ini",    0,  23, 120, 122,  8, 0},  // where, line 3
+  {DLG_TEXTE,          DLG_SANS_ID, DLG_TEXTE_REGLAGES,                     0,  23, 120, 122,  8, 0},  // where, line 3
 };
 static_assert(sizeof APropos / sizeof APropos[0] == 8);
 
 // 1030, How to play: the keys and the six bonuses with their pictures.
-// deliberate: the texts are the program's own, misspelling included.
+// deliberate: the texts read exactly as players of the game have always seen
+// them, misspellings included; the tests compare them letter for letter.
 //    kind               id           text                                                               bmp   x    y    cx   cy  style
 static const SDLGCONTROLE Comment[] = {
   {DLG_BOUTON,         32,          "OK",                                                                0,  14, 195,  50, 14, 0},  // OK

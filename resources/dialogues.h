@@ -23,6 +23,11 @@ enum : int32_t { DLG_GROUPE = 1 };  // starts a group of buttons
 // Number of a control that the program never addresses.
 enum : int32_t { DLG_SANS_ID = -1 };
 
+// The text of a label that names where the settings file is: the window
+// layer shows the file's real place in its stead (this text before any
+// setting was read).
+extern const char DLG_TEXTE_REGLAGES[];
+
 // One control of a template.
 struct SDLGCONTROLE {
   int32_t genre;      // kind, above

@@ -51,12 +51,6 @@ constexpr int32_t MODE_COPIE = 1;
 // text rather than writing past it.
 constexpr int TAILLE_VALEUR = 20;
 
-// Width of picture id in the picture table, or -1 if it has no row.
-int32_t LargeurBmp(int32_t id) {
-  int32_t i = IFromSprBmp(id);
-  return i < 0 ? -1 : SpriteBmpTab[i].bmpcx;
-}
-
 // One row of cells of picture id at layer y, from posx across the panel.
 void RangeeCellules(int16_t iddest, int32_t id, int32_t pas, int32_t y) {
   const SSCOREAFFSEG &a = ScoreAffSeg;
@@ -129,18 +123,15 @@ int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, i
   a.posy = posy;
   a.tx = tx;
   a.ty = ty;
-  int32_t l = LargeurBmp(idtour);
-  if (l < 0) return 2;
+  if (IFromSprBmp(idtour) < 0) return 2;
   a.idtour = idtour;
-  a.pastour = l;
-  l = LargeurBmp(idcar);
-  if (l < 0) return 3;
+  a.pastour = SprTailleBmp(idtour).bmpcx;
+  if (IFromSprBmp(idcar) < 0) return 3;
   a.idcar = idcar;
-  a.pascar = l;
-  l = LargeurBmp(idfond);
-  if (l < 0) return 4;
+  a.pascar = SprTailleBmp(idcar).bmpcx;
+  if (IFromSprBmp(idfond) < 0) return 4;
   a.idfond = idfond;
-  a.pasfond = l;
+  a.pasfond = SprTailleBmp(idfond).bmpcx;
   return 0;
 }
 

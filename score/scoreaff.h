@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/sprdata.h"
+
 // One glyph. Bit 3 * r + (2 - c) is the dot of row r (0 bottom, 4 top) and
 // column c (0 left, 2 right): bit 0 bottom-right, bit 14 top-left.
 struct SKBCARDEF {
@@ -23,6 +25,16 @@ struct SSCOREAFFSEG {
   int32_t pascar;         // width of idcar: step between dots, across and up
   int32_t pasfond;        // width of idfond: step of the background cells
 };
+
+// The panel as the game lays it out at every level start: the score in five
+// digits, the whole height right of the play field, a frame and dots of one
+// picture over a background of another.
+constexpr char PANNEAU_FORMAT[] = "%05d";
+constexpr int32_t PANNEAU_X = CHAMP_TX;
+constexpr int32_t PANNEAU_Y = 0;
+constexpr int32_t PANNEAU_TOUR = IMG_POINT_PANNEAU;
+constexpr int32_t PANNEAU_POINT = IMG_POINT_PANNEAU;
+constexpr int32_t PANNEAU_FOND = IMG_FOND_PANNEAU;
 
 // Glyphs in the font: every character the game writes, and '!'.
 enum { NB_CARDEF = 26 };

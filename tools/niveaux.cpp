@@ -14,11 +14,18 @@ const char CARACTERES[] = ".1234567XVPSBMR";
 bool Connu(char c) { return c != 0 && std::strchr(CARACTERES, c) != nullptr; }
 bool Compte(char c) { return c != '.' && c != 'X'; }  // a brick the level waits for
 
-std::string Message(const std::string &fichier, int niveau, int ligne, const std::string &texte) {
-  return fichier + ": level " + std::to_string(niveau) + ", line " + std::to_string(ligne) + ": " + texte;
+// A message about one cell. A text level's rows are its file's lines and
+// its cells the bytes of each line, so it takes the FILE:LINE:COLUMN form
+// that editors jump to; a level file has no lines, so its cell is named.
+std::string Message(const std::string &fichier, int niveau, bool texte, int ligne, int colonne,
+                    const std::string &quoi) {
+  std::string l = std::to_string(ligne), c = std::to_string(colonne), n = std::to_string(niveau);
+  if (texte) return fichier + ":" + l + ":" + c + ": level " + n + ": " + quoi;
+  return fichier + ": level " + n + ", row " + l + ", column " + c + ": " + quoi;
 }
-std::string Message(const std::string &fichier, int niveau, const std::string &texte) {
-  return fichier + ": level " + std::to_string(niveau) + ": " + texte;
+// A message about a whole level.
+std::string Message(const std::string &fichier, int niveau, const std::string &quoi) {
+  return fichier + ": level " + std::to_string(niveau) + ": " + quoi;
 }
 
 std::string Montre(char c) {
@@ -97,11 +104,11 @@ std::string NiveauDepuisTexte(const std::string &fichier, int niveau, const std:
     const std::string &l = lignes[r];
     int numero = static_cast<int>(r) + 1;
     if (r >= NIV_LIGNES) {
-      messages.push_back(Message(fichier, niveau, numero, "more than " + std::to_string(NIV_LIGNES) + " lines"));
+      messages.push_back(Message(fichier, niveau, true, numero, 1, "more than " + std::to_string(NIV_LIGNES) + " lines"));
       break;
     }
     if (l.size() > NIV_COLONNES)
-      messages.push_back(Message(fichier, niveau, numero,
+      messages.push_back(Message(fichier, niveau, true, numero, NIV_COLONNES + 1,
                                  "line of " + std::to_string(l.size()) + " cells, longer than " +
                                      std::to_string(NIV_COLONNES)));
     for (size_t c = 0; c < l.size() && c < NIV_COLONNES; c++) cellules[c + r * NIV_COLONNES] = l[c];
@@ -111,7 +118,7 @@ std::string NiveauDepuisTexte(const std::string &fichier, int niveau, const std:
 
 // Called by build and check for each level, whether from text or from a
 // level file. One message per line and kind of problem, naming the first cell.
-void VerifieNiveau(const std::string &fichier, int niveau, const std::string &cellules,
+void VerifieNiveau(const std::string &fichier, int niveau, bool texte, const std::string &cellules,
                    std::vector<std::string> &messages) {
   const int raquette = NIV_LIGNES - NIV_LIGNES_RAQUETTE;
   std::vector<bool> vu = Atteignables(cellules);
@@ -119,30 +126,58 @@ void VerifieNiveau(const std::string &fichier, int niveau, const std::string &ce
   bool raquette_signalee = false;
   for (int r = 0; r < NIV_LIGNES; r++) {
     std::vector<int> inconnus, isoles;
-    bool occupee = false;
+    int occupee = -1;  // the first column that is not empty
     for (int c = 0; c < NIV_COLONNES; c++) {
       int i = c + r * NIV_COLONNES;
       if (!Connu(cellules[i])) inconnus.push_back(c);
-      if (cellules[i] != '.') occupee = true;
+      if (cellules[i] != '.' && occupee < 0) occupee = c;
       if (Compte(cellules[i])) briques++;
       if (Compte(cellules[i]) && r < raquette && !vu[i]) isoles.push_back(c);
     }
     auto premier = [&](const std::vector<int> &cols, const std::string &quoi, const std::string &fin) {
       std::string plus = cols.size() > 1 ? " (and " + std::to_string(cols.size() - 1) + " more on this line)" : "";
-      messages.push_back(Message(fichier, niveau, r + 1,
-                                 quoi + " " + Montre(cellules[cols[0] + r * NIV_COLONNES]) + " in column " +
-                                     std::to_string(cols[0] + 1) + fin + plus));
+      messages.push_back(Message(fichier, niveau, texte, r + 1, cols[0] + 1,
+                                 quoi + " " + Montre(cellules[cols[0] + r * NIV_COLONNES]) + fin + plus));
     };
     if (!inconnus.empty()) premier(inconnus, "unknown character", "");
     if (!isoles.empty()) premier(isoles, "brick", " cannot be reached by the ball");
-    if (occupee && r >= raquette && !raquette_signalee) {
-      messages.push_back(Message(fichier, niveau, r + 1,
+    if (occupee >= 0 && r >= raquette && !raquette_signalee) {
+      messages.push_back(Message(fichier, niveau, texte, r + 1, occupee + 1,
                                  "the paddle's lines (" + std::to_string(raquette + 1) + " to " +
                                      std::to_string(NIV_LIGNES) + ") must stay empty"));
       raquette_signalee = true;
     }
   }
   if (briques == 0) messages.push_back(Message(fichier, niveau, "empty level: no brick to break"));
+}
+
+// Called when a folder's level files are listed.
+bool AvantParNumero(const std::string &a, const std::string &b) {
+  auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (chiffre(a[i]) && chiffre(b[j])) {
+      // Compare the two numbers by value: without their leading zeros, the
+      // longer is the larger, and equal lengths compare digit by digit.
+      size_t fi = i, fj = j;
+      while (fi < a.size() && chiffre(a[fi])) fi++;
+      while (fj < b.size() && chiffre(b[fj])) fj++;
+      size_t di = a.find_first_not_of('0', i), dj = b.find_first_not_of('0', j);
+      di = std::min(di, fi);
+      dj = std::min(dj, fj);
+      if (fi - di != fj - dj) return fi - di < fj - dj;
+      int c = a.compare(di, fi - di, b, dj, fj - dj);
+      if (c != 0) return c < 0;
+      i = fi;
+      j = fj;
+    } else {
+      if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+      i++;
+      j++;
+    }
+  }
+  if (i < a.size() || j < b.size()) return i == a.size();  // the shorter first
+  return a < b;
 }
 
 // Called by dump for each level.

@@ -14,16 +14,23 @@ enum : int {
 };
 
 // Reads a level picture (up to 24 lines of up to 19 cell characters, '.'
-// where a line is short) into 456 cells. Adds a message naming the file,
-// the level and the line for each unknown character, line too long and
-// line past the 24th.
+// where a line is short) into 456 cells. Adds a message for each line too
+// long and line past the 24th, as "FILE:LINE:COLUMN: level N: what".
 std::string NiveauDepuisTexte(const std::string &fichier, int niveau, const std::string &texte,
                               std::vector<std::string> &messages);
 
-// Adds a message for each reason the level cannot be played to its end: no
-// brick to break, a cell in the paddle's rows, a brick the ball cannot reach.
-void VerifieNiveau(const std::string &fichier, int niveau, const std::string &cellules,
+// Adds a message for each reason the level cannot be played to its end: an
+// unknown character, no brick to break, a cell in the paddle's rows, a brick
+// the ball cannot reach. texte: the cells come from a text picture, whose
+// lines and columns the messages give as FILE:LINE:COLUMN; otherwise from a
+// level file, and the messages name the cell's row and column.
+void VerifieNiveau(const std::string &fichier, int niveau, bool texte, const std::string &cellules,
                    std::vector<std::string> &messages);
+
+// The order of level files in a folder: by the numbers in their names, so
+// 9.txt comes before 10.txt; names that differ only by leading zeros, or
+// have no number, by their bytes.
+bool AvantParNumero(const std::string &a, const std::string &b);
 
 // The picture of a level: its rows down to the last one that holds a cell,
 // each written whole. Bytes that are no printable character become '?'.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 
 class AvecFenetre : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -218,6 +219,56 @@ TEST_F(JeuDialogues, AboutShowsTheNameAndVersionUnderItsCaption) {
   });
   EXPECT_EQ(titre, "About Tuilerondo");
   EXPECT_EQ(textes, (std::vector<std::string>{"Tuilerondo", "Version 1.0"}));
+}
+
+// About names the settings file where the settings really are (here in a
+// temporary XDG_CONFIG_HOME), from ~ when it lies under the home folder; a
+// path too long for its line keeps both ends in view and is whole in the
+// tool tip.
+TEST_F(JeuDialogues, AboutNamesTheSettingsFileWhereItReallyIs) {
+  BestLit();  // the start's read
+  const std::string fichier = FichierReglages();
+  const std::string dossier = fichier.substr(0, fichier.find("/Quintavell/"));
+  const std::string parent = dossier.substr(0, dossier.rfind('/'));
+  const char *avant = std::getenv("HOME");
+  const std::string home = avant ? avant : "";
+  struct Cas {
+    std::string home, montre;
+  };
+  const Cas cas[] = {
+      {"/nulle-part",   fichier},
+      {parent,          "~" + fichier.substr(parent.size())},
+      {parent + "/",    "~" + fichier.substr(parent.size())},
+      {dossier + "-x",  fichier},  // a folder whose name only starts the same
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE("HOME=" + c.home);
+    setenv("HOME", c.home.c_str(), 1);
+    std::string infobulle, texte;
+    bool dedans = false;
+    Montre([] { return APropos(0); }, [&](QDialog *d) {
+      for (QLabel *l : d->findChildren<QLabel *>())
+        if (!l->toolTip().isEmpty()) {
+          infobulle = l->toolTip().toStdString();
+          texte = l->text().toStdString();
+          dedans = l->geometry().right() < d->width();
+        }
+    });
+    EXPECT_EQ(infobulle, c.montre);
+    EXPECT_TRUE(dedans) << "the line runs out of the dialog";
+    size_t coupe = texte.find("\u2026");
+    if (coupe == std::string::npos) {
+      EXPECT_EQ(texte, c.montre);
+    } else {
+      std::string fin = texte.substr(coupe + std::string("\u2026").size());
+      EXPECT_EQ(c.montre.rfind(texte.substr(0, coupe), 0), 0u) << texte;
+      EXPECT_TRUE(c.montre.size() > fin.size() && c.montre.compare(c.montre.size() - fin.size(), fin.size(), fin) == 0)
+          << texte;
+      EXPECT_NE(fin.find("TUILROND.ini"), std::string::npos) << "the file's name is cut: " << texte;
+    }
+  }
+  if (avant) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST_F(JeuDialogues, HowToPlayShowsTheSixBonusPicturesUnderTheAboutCaption) {

@@ -241,4 +241,26 @@ TEST_F(Reglages, AFileThatCannotBeReadGivesDefaultsAndIsLeftAlone) {
   EXPECT_EQ(std::filesystem::file_size(FichierReglages()), 0u);
 }
 
+// A path under the home folder is shown from ~; only a whole folder of it
+// counts, and a home folder of / or none changes nothing.
+TEST(CheminMontre, AHomeFolderAtTheStartIsShownAsTilde) {
+  struct Cas {
+    const char *chemin, *home, *montre;
+  };
+  const Cas cas[] = {
+      {"/home/ann/.config/Q/T.ini",  "/home/ann",  "~/.config/Q/T.ini"},
+      {"/home/ann/.config/Q/T.ini",  "/home/ann/", "~/.config/Q/T.ini"},
+      {"/home/ann",                  "/home/ann",  "~"},
+      {"/home/anna/.config/Q/T.ini", "/home/ann",  "/home/anna/.config/Q/T.ini"},
+      {"/tmp/cfg/Q/T.ini",           "/home/ann",  "/tmp/cfg/Q/T.ini"},
+      {"/srv/home/ann/Q/T.ini",      "/home/ann",  "/srv/home/ann/Q/T.ini"},
+      {"/etc/Q/T.ini",               "/",          "/etc/Q/T.ini"},
+      {"/etc/Q/T.ini",               "",           "/etc/Q/T.ini"},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(std::string(c.chemin) + " under " + c.home);
+    EXPECT_EQ(Gow_CheminMontre(c.chemin, c.home), c.montre);
+  }
+}
+
 }  // namespace

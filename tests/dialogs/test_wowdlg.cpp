@@ -196,8 +196,8 @@ struct Boite {
   QWidget *proprietaire = nullptr;
 };
 
-Boite Alerte(int32_t numero, long v1, long v2, signed char genre, QMessageBox::StandardButton reponse,
-             int32_t *resultat) {
+Boite Alerte(int32_t numero, WOW_VALEUR v1, WOW_VALEUR v2, signed char genre,
+             QMessageBox::StandardButton reponse, int32_t *resultat) {
   Boite b;
   Pendant([&] {
     QMessageBox *m = qobject_cast<QMessageBox *>(DialogueOuvert());
@@ -246,7 +246,7 @@ TEST_F(Dialogues, EachAlertKindHasItsCaptionIconButtonsAndResult) {
     SCOPED_TRACE(std::string("kind ") + std::to_string(c.genre) + " answered " +
                  std::to_string(c.reponse));
     int32_t r = -1;
-    Boite b = Alerte(1061, reinterpret_cast<long>(nom), 0, c.genre, c.reponse, &r);
+    Boite b = Alerte(1061, nom, 0, c.genre, c.reponse, &r);
     EXPECT_EQ(b.titre, c.titre);
     EXPECT_EQ(b.icone, c.icone);
     EXPECT_EQ(b.boutons, c.boutons);
@@ -262,20 +262,20 @@ TEST_F(Dialogues, AlertTextsStayWithinTheirRoom) {
   EXPECT_EQ(Alerte(9999, 0, 0, 'E', QMessageBox::Ok, &r).texte, "");  // no such string
   EXPECT_EQ(Alerte(1061, 0, 0, 'E', QMessageBox::Ok, &r).texte, "Impossbile d'ouvir le fichier ");
   std::string long_nom(400, 'n');
-  QString t = Alerte(1061, reinterpret_cast<long>(long_nom.c_str()), 0, 'E', QMessageBox::Ok, &r).texte;
+  QString t = Alerte(1061, long_nom.c_str(), 0, 'E', QMessageBox::Ok, &r).texte;
   EXPECT_EQ(t.size(), 151);
   EXPECT_TRUE(t.startsWith("Impossbile d'ouvir le fichier nnnn"));
 }
 
 struct CasFormat {
   const char *format;
-  long v1, v2;
+  WOW_VALEUR v1, v2;
   const char *attendu;
 };
 
 TEST(FormateAlarme, NeverWritesPastTheMessageWhateverTheFormat) {
   static const char abc[] = "abc", de[] = "de";
-  const long a = reinterpret_cast<long>(abc), d = reinterpret_cast<long>(de);
+  const WOW_VALEUR a = abc, d = de;
   const std::string x200(200, 'x'), x151(151, 'x');
   const std::string f_large = "%" + std::string("99999") + "d";
   const CasFormat cas[] = {
@@ -295,7 +295,7 @@ TEST(FormateAlarme, NeverWritesPastTheMessageWhateverTheFormat) {
       {"%s", 0, 0, ""},                 // a null text
       {x200.c_str(), 0, 0, x151.c_str()},
       {f_large.c_str(), 1, 0, nullptr},  // a huge width: cut to the room
-      {"%s", reinterpret_cast<long>(x200.c_str()), 0, x151.c_str()},
+      {"%s", x200.c_str(), 0, x151.c_str()},
   };
   for (const CasFormat &c : cas) {
     SCOPED_TRACE(c.format);

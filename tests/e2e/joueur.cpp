@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,10 +23,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "engine/sprdata.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
@@ -97,7 +99,9 @@ void JoueurApplicationCree() {
   change.notify_all();
 }
 
-int Joue(const std::function<void()> &joueur) {
+int Joue(const std::function<void()> &joueur) { return Joue(joueur, {}); }
+
+int Joue(const std::function<void()> &joueur, const std::vector<std::string> &args) {
   int avant;
   {
     std::lock_guard<std::mutex> l(verrou);
@@ -113,9 +117,12 @@ int Joue(const std::function<void()> &joueur) {
     // a dialog's modal run.
     Sur([] { QCoreApplication::exit(0); });
   });
-  char nom[] = "tuilerondo";
-  char *argv[] = {nom, nullptr};
-  int code = TuilerondoMain(1, argv);
+  std::vector<std::string> ligne{"tuilerondo"};
+  ligne.insert(ligne.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (std::string &a : ligne) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int code = TuilerondoMain(static_cast<int>(ligne.size()), argv.data());
   t.join();
   return code;
 }
@@ -179,6 +186,39 @@ std::string DialogueOuvert() {
     if (QDialog *d = DialogueDevant()) titre = d->windowTitle().toStdString();
   });
   return titre;
+}
+
+std::string TexteAlerte() {
+  std::string texte;
+  Sur([&] {
+    if (QMessageBox *m = qobject_cast<QMessageBox *>(DialogueDevant())) texte = m->text().toStdString();
+  });
+  return texte;
+}
+
+bool FermeAlerte() {
+  bool fait = false;
+  Sur([&] {
+    QMessageBox *m = qobject_cast<QMessageBox *>(DialogueDevant());
+    QAbstractButton *ok = m ? m->button(QMessageBox::Ok) : nullptr;
+    if (!ok) return;
+    QTimer::singleShot(0, ok, &QAbstractButton::click);  // from the loop, which the alert's run ends
+    fait = true;
+  });
+  return fait;
+}
+
+std::vector<std::string> InfobullesDialogue() {
+  std::vector<std::string> bulles;
+  Sur([&] {
+    QDialog *d = DialogueDevant();
+    if (!d) return;
+    QList<QLabel *> labels = d->findChildren<QLabel *>();
+    std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
+    for (QLabel *l : labels)
+      if (!l->toolTip().isEmpty()) bulles.push_back(l->toolTip().toStdString());
+  });
+  return bulles;
 }
 
 bool CliqueControle(int id) {

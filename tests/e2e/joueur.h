@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QEvent>
 
@@ -16,6 +17,8 @@ int TuilerondoMain(int argc, char **argv);
 // application exists; gives back the program's exit status. When joueur
 // returns without having quit the game, the program is asked to end.
 int Joue(const std::function<void()> &joueur);
+// The same, with these arguments after the program's name.
+int Joue(const std::function<void()> &joueur, const std::vector<std::string> &args);
 
 // Runs f on the window thread, between two of its events (in the main loop
 // or in a dialog's), and waits for it. False when the window thread did not
@@ -37,6 +40,12 @@ std::string DialogueOuvert();
 bool FermeDialogue();
 // The text of the dialog's control numbered id, "" when it has none.
 std::string TexteControle(int id);
+// The text of the alert in front, "" when none is open.
+std::string TexteAlerte();
+// Closes the alert in front with its OK button.
+bool FermeAlerte();
+// The tool tips of the dialog's labels that have one, top to bottom.
+std::vector<std::string> InfobullesDialogue();
 // Clicks the dialog's control numbered id (a radio button, a button).
 bool CliqueControle(int id);
 // Whether the dialog's radio button numbered id is selected.

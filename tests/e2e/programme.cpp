@@ -6,7 +6,7 @@
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 
 #define main TuilerondoMain
 #include "layer/wowmain.cpp"

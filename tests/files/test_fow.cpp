@@ -1,8 +1,11 @@
 // The file service: slots, modes, block reads and writes, the bare-name search.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -368,6 +371,7 @@ class Recherche : public Fow {
     setenv("HOME", (racine + "/maison").c_str(), 1);
   }
   void TearDown() override {
+    FowNomAssigne("", nullptr);
     fs::current_path(ancien);
     for (auto &[nom, valeur] : gardes) {
       if (valeur) setenv(nom.c_str(), valeur->c_str(), 1);
@@ -451,6 +455,99 @@ TEST_F(Recherche, AFileToCreateGoesToTheCurrentFolder) {
   EXPECT_EQ(FowFerme(fic), 0);
   EXPECT_EQ(Contenu(racine + "/courant/c.dat"), "new");
   EXPECT_EQ(Contenu(racine + "/a/tuilerondo/c.dat"), "data");
+}
+
+// A name mapped to a file of its own (the command line's --levels) opens that
+// file as given, relative to the current folder: never a searched one, not
+// even when the mapped file is missing.
+TEST_F(Recherche, AMappedNameOpensItsOwnFileAndNoSearchedOne) {
+  Ecrit(racine + "/courant/n.dat", "current folder");
+  Ecrit(racine + "/a/tuilerondo/n.dat", "searched");
+  Ecrit(racine + "/a/tuilerondo/seul.dat", "searched");
+  Ecrit(racine + "/courant/sous/m.dat", "below the current folder");
+  Ecrit(racine + "/ailleurs/m.dat", "elsewhere");
+  struct Cas {
+    std::string chemin;  // what n.dat is mapped to
+    const char *lu;      // what opening n.dat reads
+  };
+  const Cas cas[] = {
+      {racine + "/ailleurs/m.dat", "elsewhere"},
+      {"sous/m.dat",               "below the current folder"},
+      {"seul.dat",                 "(none)"},  // a bare name, yet not searched
+      {racine + "/absent.dat",     "(none)"},  // no falling back on n.dat found by name
+      {racine + "/ailleurs",       "(none)"},  // a folder
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.chemin);
+    FowNomAssigne("n.dat", c.chemin.c_str());
+    EXPECT_EQ(Lit("n.dat"), c.lu);
+    EXPECT_EQ(FowNomChemin("n.dat"), c.chemin);
+    EXPECT_EQ(Lit("seul.dat"), "searched");  // other names as before
+    EXPECT_STREQ(FowNomChemin("seul.dat"), "seul.dat");
+  }
+  FowNomAssigne("n.dat", nullptr);
+  EXPECT_EQ(Lit("n.dat"), "current folder");
+  EXPECT_STREQ(FowNomChemin("n.dat"), "n.dat");
+}
+
+// What FowDitRecherche writes to standard error.
+std::string DitRecherche(const char *nom) {
+  std::string sortie = DossierTemporaire() + "/stderr.txt";
+  std::fflush(stderr);
+  int garde = dup(2);
+  int f = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(f, 2);
+  close(f);
+  FowDitRecherche(nom);
+  std::fflush(stderr);
+  dup2(garde, 2);
+  close(garde);
+  return Contenu(sortie);
+}
+
+// One line per place the search looks at, in the search's order, up to the
+// first file it would open, each with the reason it was not taken there.
+TEST_F(Recherche, WhereANameWasLookedForIsToldLineByLine) {
+  const std::string nom = "dit-" + std::to_string(getpid()) + ".dat";
+  const std::string absent = ": No such file or directory\n";
+  std::string lignes = DitRecherche(nom.c_str());
+  const std::string attendues[] = {
+      DossierProgramme() + "/" + nom + absent,
+      racine + "/courant/" + nom + absent,  // the current folder, named in full
+      DossierProgramme() + "/../share/tuilerondo/" + nom + absent,
+      racine + "/home/tuilerondo/" + nom + absent,
+      racine + "/a/tuilerondo/" + nom + absent,
+      racine + "/b/tuilerondo/" + nom + absent,
+  };
+  size_t depuis = 0;
+  for (const std::string &a : attendues) {
+    size_t ou = lignes.find("tuilerondo: " + a, depuis);
+    EXPECT_NE(ou, std::string::npos) << a << "missing or out of order in\n" << lignes;
+    if (ou != std::string::npos) depuis = ou + a.size();
+  }
+
+  // A folder of that name is passed over; the first file found ends the list.
+  fs::create_directories(racine + "/courant/" + nom);
+  Ecrit(racine + "/home/tuilerondo/" + nom, "");
+  lignes = DitRecherche(nom.c_str());
+  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/courant/" + nom + ": a folder, not a file\n"), std::string::npos)
+      << lignes;
+  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/home/tuilerondo/" + nom + ": found, but the game cannot use it\n"),
+            std::string::npos)
+      << lignes;
+  EXPECT_EQ(lignes.find("/a/tuilerondo/"), std::string::npos) << "looked further:\n" << lignes;
+  fs::remove(racine + "/courant/" + nom);
+
+  // A FIFO is named without being opened, which would hold the program up.
+  std::string fifo = racine + "/courant/" + nom;
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  lignes = DitRecherche(nom.c_str());
+  EXPECT_NE(lignes.find("tuilerondo: " + fifo + ": not a plain file\n"), std::string::npos) << lignes;
+  fs::remove(fifo);
+
+  // A mapped name: its one file, and nothing searched.
+  FowNomAssigne(nom.c_str(), "perdu/x.DEC");
+  EXPECT_EQ(DitRecherche(nom.c_str()), "tuilerondo: perdu/x.DEC" + absent);
 }
 
 }  // namespace

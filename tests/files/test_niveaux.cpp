@@ -1,6 +1,7 @@
 // The level tool's checks and conversions, held against the game's own reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> Verifie(const std::string &texte) {
   std::vector<std::string> messages;
   std::string cellules = NiveauDepuisTexte("t.txt", 4, texte, messages);
-  VerifieNiveau("t.txt", 4, cellules, messages);
+  VerifieNiveau("t.txt", 4, true, cellules, messages);
   return messages;
 }
 
@@ -36,20 +37,20 @@ TEST(OutilNiveaux, ChecksWhatKeepsALevelFromPlay) {
   } cas[] = {
       {"a plain level", "..123..\n.VPSBMR\n4567X\n", ""},
       {"short lines, CR LF ends and blank lines at the end", "1\r\n\r\n..2\r\n\n\n", ""},
-      {"unknown character", "111\n11Q\n", "t.txt: level 4, line 2: unknown character 'Q' in column 3"},
-      {"a byte that is no character", "1\n\x01", "line 2: unknown character 0x01 in column 1"},
-      {"line longer than 19", std::string(20, '1') + "\n", "line 1: line of 20 cells, longer than 19"},
-      {"more than 24 lines", "1\n" + Lignes(24, "."), "line 25: more than 24 lines"},
+      {"unknown character", "111\n11Q\n", "t.txt:2:3: level 4: unknown character 'Q'"},
+      {"a byte that is no character", "1\n\x01", "t.txt:2:1: level 4: unknown character 0x01"},
+      {"line longer than 19", std::string(20, '1') + "\n", "t.txt:1:20: level 4: line of 20 cells, longer than 19"},
+      {"more than 24 lines", "1\n" + Lignes(24, "."), "t.txt:25:1: level 4: more than 24 lines"},
       {"no brick at all", "...\n", "t.txt: level 4: empty level: no brick to break"},
       {"walls only", "XXXX\n", "empty level"},
       {"nothing", "", "empty level"},
-      {"a brick walled in", "...\n.XXX\n.X1X\n.XXX\n", "line 3: brick '1' in column 3 cannot be reached by the ball"},
-      {"walls touching at corners hold the ball", "X1X\n.X.\n", "line 1: brick '1' in column 2 cannot be reached"},
-      {"a brick above a wall across the field", "5\n" + std::string(19, 'X'), "line 1: brick '5' in column 1"},
+      {"a brick walled in", "...\n.XXX\n.X1X\n.XXX\n", "t.txt:3:3: level 4: brick '1' cannot be reached by the ball"},
+      {"walls touching at corners hold the ball", "X1X\n.X.\n", "t.txt:1:2: level 4: brick '1' cannot be reached"},
+      {"a brick above a wall across the field", "5\n" + std::string(19, 'X'), "t.txt:1:1: level 4: brick '5'"},
       {"bricks walled in are reached once the bricks before them break", "XXX\nX7X\nX3X\n", ""},
       {"a gap in the wall lets the ball through", "5\n" + std::string(9, 'X') + "." + std::string(9, 'X'), ""},
-      {"a brick in the paddle's lines", Lignes(20, ".") + "..1", "line 21: the paddle's lines (21 to 24) must stay empty"},
-      {"a wall in the last line", "1\n" + Lignes(22, ".") + "X", "line 24: the paddle's lines"},
+      {"a brick in the paddle's lines", Lignes(20, ".") + "..1", "t.txt:21:3: level 4: the paddle's lines (21 to 24) must stay empty"},
+      {"a wall in the last line", "1\n" + Lignes(22, ".") + "X", "t.txt:24:1: level 4: the paddle's lines"},
   };
   for (const Cas &c : cas) {
     std::vector<std::string> m = Verifie(c.texte);
@@ -62,6 +63,25 @@ TEST(OutilNiveaux, ChecksWhatKeepsALevelFromPlay) {
       EXPECT_TRUE(trouve) << c.quoi << ": got " << m[0];
     }
   }
+}
+
+// A folder's levels come in the order of the numbers in their names, whatever
+// order they are listed in and however long the numbers are.
+TEST(OutilNiveaux, OrdersLevelFilesByTheNumbersInTheirNames) {
+  const std::vector<std::string> ordre = {
+      "01.txt", "1.txt", "02.txt", "9.txt", "10.txt", "99.txt", "100.txt",
+      "99999999999999999999.txt", "100000000000000000000.txt",  // beyond 64 bits
+      "a.txt", "a2.txt", "a10.txt", "level1b.txt", "level2.txt", "level10.txt", "level10a.txt",
+  };
+  std::vector<std::string> melange = ordre;
+  std::mt19937 hasard(7);
+  for (int essai = 0; essai < 20; essai++) {
+    std::shuffle(melange.begin(), melange.end(), hasard);
+    std::vector<std::string> trie = melange;
+    std::sort(trie.begin(), trie.end(), AvantParNumero);
+    ASSERT_EQ(trie, ordre);
+  }
+  for (const std::string &a : ordre) EXPECT_FALSE(AvantParNumero(a, a)) << a;
 }
 
 // Writes bytes as a level file and reads every level with the game's reader.

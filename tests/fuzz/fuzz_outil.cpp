@@ -2,7 +2,7 @@
 // reading it gives 456 cells, its checks run to the end, and the cells come
 // back unchanged through the level file's bytes and (when printable) through
 // the picture the tool writes. Whatever bytes a level file holds, reading it
-// stays inside them.
+// stays inside them. The order of level files' names is a total order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
   std::vector<std::string> messages;
   std::string cellules = NiveauDepuisTexte("f.txt", 1, entree, messages);
   if (cellules.size() != NIV_CELLULES) std::abort();
-  VerifieNiveau("f.txt", 1, cellules, messages);
+  VerifieNiveau("f.txt", 1, true, cellules, messages);
 
   std::vector<std::string> lus_messages;
   std::vector<std::string> lus = NiveauxDepuisFichier("F.DEC", FichierDepuisNiveaux({cellules, cellules}), lus_messages);
@@ -41,11 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
     if (!encore.empty()) std::abort();
   }
 
+  // The order of a folder's level files is a strict total order, whatever
+  // the names: three names cut from the bytes.
+  size_t t1 = entree.find('/'), t2 = t1 == std::string::npos ? t1 : entree.find('/', t1 + 1);
+  if (t2 != std::string::npos) {
+    std::string a = entree.substr(0, t1), b = entree.substr(t1 + 1, t2 - t1 - 1), c = entree.substr(t2 + 1);
+    if (AvantParNumero(a, a)) std::abort();
+    if (AvantParNumero(a, b) && AvantParNumero(b, a)) std::abort();
+    if (!AvantParNumero(a, b) && !AvantParNumero(b, a) && a != b) std::abort();
+    if (AvantParNumero(a, b) && AvantParNumero(b, c) && !AvantParNumero(a, c)) std::abort();
+  }
+
   // The bytes as a level file.
   std::vector<std::string> fichier_messages;
   for (const std::string &niveau : NiveauxDepuisFichier("F.DEC", entree, fichier_messages)) {
     if (niveau.size() != NIV_CELLULES) std::abort();
-    VerifieNiveau("F.DEC", 1, niveau, fichier_messages);
+    VerifieNiveau("F.DEC", 1, false, niveau, fichier_messages);
     TexteDepuisNiveau(niveau);
   }
   return 0;

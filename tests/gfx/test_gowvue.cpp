@@ -13,7 +13,8 @@
 
 #include "images.h"
 #include "layer/gow.h"
-#include "layer/gowvue.h"
+#include "layer/prive/gowtab.h"
+#include "layer/prive/gowvue.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/sprdata.h"
 #include "images.h"
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/sprdata.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 

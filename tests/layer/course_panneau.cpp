@@ -32,7 +32,7 @@
 #include <QApplication>
 
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "score/scoreaff.h"
 
 namespace {

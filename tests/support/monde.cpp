@@ -16,6 +16,7 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 
@@ -90,6 +91,7 @@ std::string EcritFichierNiveaux(const std::string &chemin, const std::vector<std
 }
 
 void MondeDebut(const std::vector<std::string> &niveaux) {
+  SprJeu(&JeuTuilerondo);
   SprDonneesInit();
   COMPTEUR = 0;
   NBBRIQUE = 0;

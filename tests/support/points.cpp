@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "layer/gow.h"
+#include "layer/prive/gowtab.h"
 #include "score/scoreaff.h"
 
 Image ImageSurface(short surface) {

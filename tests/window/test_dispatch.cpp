@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/sprtache.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
-#include "layer/wowslots.h"
+#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "x11.h"

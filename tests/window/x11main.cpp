@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include "mainwin/tuiwin.h"
+
 #include "x11.h"
 
 namespace {
@@ -90,6 +92,7 @@ int main(int argc, char **argv) {
   int code;
   {
     QApplication app(argc, argv);
+    SprJeu(&JeuTuilerondo);  // the game's table, as the main window hands it over
     code = RUN_ALL_TESTS();
   }
   if (xvfb > 0) {

@@ -40,13 +40,19 @@ void Wow_SlotLibere(int32_t s);
 // ran, 0 when none matched.
 int32_t Wow_TableAppelle(int32_t s, int32_t evnt, uint32_t id, int avecid, WOW_PARAM_XY *xy);
 
+// The layer's own kinds of event, each registered with Qt once, the first
+// time it is asked for: a posted code at its window or dialog, a post on its
+// way to the window thread, and a window-surface change awaiting a repaint.
+enum WowGenreEvenement { WOW_EV_POSTE, WOW_EV_ENVOI, WOW_EV_ABIMES, WOW_NB_EV };
+QEvent::Type Wow_TypeEvenement(WowGenreEvenement genre);
+
 // A code posted with WowMsgPosteSansParam, delivered on the window thread
 // to the slot's window or dialog (sent to its QWidget through event()): the
 // widget dispatches 507 as its repaint, 511 as its close request and codes
 // of 1024 and above as themselves; it ignores any other code.
 class WowEvenementPoste : public QEvent {
  public:
-  static QEvent::Type Genre();
+  static QEvent::Type Genre() { return Wow_TypeEvenement(WOW_EV_POSTE); }
   explicit WowEvenementPoste(uint32_t code) : QEvent(Genre()), code(code) {}
   uint32_t code;
 };

@@ -1,7 +1,7 @@
 // The main window's client widget: it shows the window surface's pixels.
 //
 // How to use it (window layer): create one GowVue as the main window's
-// central widget, store its address in GowSysHwnd (layer/gow.h) before the
+// central widget, store its address in GowSysHwnd (layer/prive/gowtab.h) before the
 // game calls GowDessinEcranCree, and keep the widget alive until the window
 // surface is freed (destroying it earlier is safe: the surface is then simply
 // no longer shown). The widget is 580 x 384 logical pixels and cannot be
