@@ -100,7 +100,7 @@ void Abime(short s, const QRect &r, Montrer *m) {
 }
 
 void Montre(const Montrer &m) {
-  if (m.vue) m.vue->repaint(m.r);
+  if (m.vue) m.vue->repaint(m.vue->VersEcran(m.r));
 }
 
 // The drawing calls' pattern: dessin runs under the drawing lock, records in

@@ -226,6 +226,8 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 
 }  // namespace
 
+std::string GowVarAppli() { return appliVue.toStdString(); }
+
 // Called by the best scores at exit: stores texte as value nom of appli,
 // replacing any earlier value. Failures are not reported (always 0).
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {

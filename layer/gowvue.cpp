@@ -6,13 +6,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QResizeEvent>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/wowslots.h"
+#include "layer/prive/wowzoom.h"
 
 namespace {
 
@@ -91,7 +94,58 @@ void GowVue::PrendAbimes() {
     for (int i = 0; i < nabimes; i++) region += abimes[i];
     nabimes = 0;
   }
-  update(region);
+  QRegion ecran;
+  for (const QRect &r : region) ecran += VersEcran(r);
+  update(ecran);
+}
+
+void GowVue::Zoom(int z) {
+  etire = false;
+  zoom = z < ZOOM_MIN ? ZOOM_MIN : z > ZOOM_MAX ? ZOOM_MAX : z;
+  origine = QPoint(0, 0);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFixedSize(580 * zoom, 384 * zoom);
+  update();
+}
+
+void GowVue::Etire() {
+  etire = true;
+  setMinimumSize(580, 384);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  Place();
+  update();
+}
+
+void GowVue::Place() {
+  if (!etire) return;
+  zoom = Wow_ZoomQuiTient(width(), height());
+  origine = QPoint((width() - 580 * zoom) / 2, (height() - 384 * zoom) / 2);
+}
+
+void GowVue::resizeEvent(QResizeEvent *e) {
+  Place();
+  QWidget::resizeEvent(e);
+}
+
+QRect GowVue::VersEcran(const QRect &r) const {
+  return QRect(origine + r.topLeft() * zoom, r.size() * zoom);
+}
+
+bool GowVue::VersJeu(const QPoint &p, QPoint *jeu) const {
+  QPoint d = p - origine;
+  if (d.x() < 0 || d.y() < 0) return false;
+  QPoint j(d.x() / zoom, d.y() / zoom);
+  if (j.x() >= 580 || j.y() >= 384) return false;
+  *jeu = j;
+  return true;
+}
+
+// The surface pixels that cover widget rectangle r (clipped to the field).
+static QRect VersSurface(const QRect &r, QPoint origine, int zoom) {
+  auto bas = [zoom](int v) { return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom); };
+  QPoint a = r.topLeft() - origine, b = r.bottomRight() - origine;
+  return QRect(QPoint(bas(a.x()), bas(a.y())), QPoint(bas(b.x()), bas(b.y())));
 }
 
 bool GowVue::event(QEvent *e) {
@@ -116,7 +170,7 @@ void GowVue::paintEvent(QPaintEvent *e) {
     if (!noir) {
       if (copie.size() != img.size()) copie = QImage(img.size(), QImage::Format_RGB32);
       for (const QRect &r : e->region()) {
-        QRect dans = r & img.rect();
+        QRect dans = VersSurface(r, origine, zoom) & img.rect();
         for (int y = dans.top(); y <= dans.bottom(); y++)
           std::memcpy(copie.scanLine(y) + dans.left() * 4, img.constScanLine(y) + dans.left() * 4,
                       static_cast<size_t>(dans.width()) * 4);
@@ -125,10 +179,10 @@ void GowVue::paintEvent(QPaintEvent *e) {
   }
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (noir || !copie.rect().contains(e->rect())) p.fillRect(e->rect(), Qt::black);
+  if (noir || !VersEcran(copie.rect()).contains(e->rect())) p.fillRect(e->rect(), Qt::black);
   if (noir) return;
   for (const QRect &r : e->region()) {
-    QRect dans = r & copie.rect();
-    if (!dans.isEmpty()) p.drawImage(dans, copie, dans);
+    QRect dans = VersSurface(r, origine, zoom) & copie.rect();
+    if (!dans.isEmpty()) p.drawImage(VersEcran(dans), copie, dans);
   }
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -35,6 +37,9 @@
 #include "layer/prive/gowtab.h"
 #include "layer/prive/gowvue.h"
 #include "layer/prive/wowslots.h"
+#include "layer/prive/wowx11.h"
+#include "layer/prive/wowzoom.h"
+#include "layer/wowargs.h"
 #include "resources/menu.h"
 
 WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
@@ -43,6 +48,30 @@ namespace {
 
 enum { CLIENT_TX = 580, CLIENT_TY = 384 };  // the client area below the menu bar
 enum { DELAI_RELACHE_MS = 10 };             // how long an unmarked X11 release is held back
+// The frame and title bar a window manager typically adds, for the automatic
+// zoom before the window shows (its real frame is known only once it does).
+enum { CADRE_TX = 8, CADRE_TY = 32 };
+
+// The layer's own keys, taken before the window's table sees them.
+enum ToucheLayer { AUCUNE, ZOOM_PLUS, ZOOM_MOINS, ZOOM_AUTO, PLEIN_ECRAN };
+
+ToucheLayer ToucheLayerDe(const QKeyEvent *e) {
+  bool ctrl = e->modifiers() & Qt::ControlModifier;
+  bool alt = e->modifiers() & Qt::AltModifier;
+  switch (e->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // Ctrl and the key of '+' without Shift
+      return ctrl ? ZOOM_PLUS : AUCUNE;
+    case Qt::Key_Minus:
+      return ctrl ? ZOOM_MOINS : AUCUNE;
+    case Qt::Key_0:
+      return ctrl ? ZOOM_AUTO : AUCUNE;
+    case Qt::Key_F11:
+      return ctrl || alt ? AUCUNE : PLEIN_ECRAN;
+    default:
+      return AUCUNE;
+  }
+}
 
 // Quit asked (and its code), for a quit asked before the loop runs.
 bool quitte_demande = false;
@@ -71,6 +100,57 @@ class WowFenetre : public QMainWindow {
   // ended; no handler may run any more).
   void Detache() { detachee = true; }
 
+  // The window's size follows the client's: fixed (no sizing border) or not.
+  void Fixe(bool f) { fixe = f; }
+
+  // The zoom of a new window: the one given or stored, else the automatic
+  // one.
+  void ZoomInitial() {
+    zoom_choisi = Wow_ZoomDepart();
+    ZoomMet();
+  }
+
+  // Shows the field at the chosen zoom (the automatic one for 0); the
+  // window takes the size that holds it.
+  void ZoomMet() {
+    GowVue *v = Vue();
+    if (!v || plein) return;
+    v->Zoom(zoom_choisi ? zoom_choisi : ZoomAutomatique());
+    if (layout()) layout()->activate();
+  }
+
+  // Full screen on or off. In full screen the window loses its fixed size
+  // and the field takes the largest zoom that fits, centred on black; the
+  // menu bar stays. Leaving it gives the window back its size and place.
+  void PleinEcran(bool oui) {
+    GowVue *v = Vue();
+    if (!v || oui == plein) return;
+    plein = oui;
+    if (oui) {
+      if (isVisible()) position_attente = frameGeometry().topLeft();
+      if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      v->Etire();
+      showFullScreen();
+    } else {
+      showNormal();
+      if (fixe && layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+      ZoomMet();
+      // The resize above is asked from the full-screen place: the window's
+      // own place is asked again after it.
+      if (position_attente.x() != INT32_MIN) {
+        if (windowHandle()) windowHandle()->setFramePosition(position_attente);
+        position_attente = QPoint(INT32_MIN, INT32_MIN);
+      }
+    }
+  }
+  bool EnPleinEcran() const { return plein; }
+
+  // A move asked in full screen is kept for the window's return (as is its
+  // place before full screen).
+  void PositionAttend(QPoint p) { position_attente = p; }
+
   ~WowFenetre() override {
     if (detachee) return;
     // The window system destroyed the window while the loop runs: the slot
@@ -92,6 +172,10 @@ class WowFenetre : public QMainWindow {
   }
 
   void keyPressEvent(QKeyEvent *e) override {
+    if (ToucheLayer t = ToucheLayerDe(e); t != AUCUNE) {
+      ToucheLayerAgit(t, e->isAutoRepeat());
+      return;
+    }
     int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
     if (relache.presente) {
       // deliberate: under X11 an auto-repeat may come as an unmarked release
@@ -108,6 +192,7 @@ class WowFenetre : public QMainWindow {
 
   void keyReleaseEvent(QKeyEvent *e) override {
     if (e->isAutoRepeat()) return;  // X11's marked repeat: the key is still held
+    if (ToucheLayerDe(e) != AUCUNE) return;  // the layer's: its press never reached the table
     int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
     if (vk == 0) return;
     RelacheLivre();
@@ -127,19 +212,60 @@ class WowFenetre : public QMainWindow {
   }
 
   void mousePressEvent(QMouseEvent *m) override {
-    // Clicks in the client area (which passes them on), in client pixels
-    // from its top left corner.
+    // Clicks on the field (which passes them on), in game pixels from its
+    // top left corner, whatever the zoom.
     QWidget *client = centralWidget();
     QPoint p = client ? client->mapFrom(this, m->position().toPoint()) : QPoint(-1, -1);
     int32_t evnt = m->button() == Qt::LeftButton    ? WOW_CLIC_GAUCHE
                    : m->button() == Qt::RightButton ? WOW_CLIC_DROIT
                                                     : 0;
-    if (evnt == 0 || !client || !client->rect().contains(p)) return;
-    WOW_PARAM_XY xy = {static_cast<short>(p.x()), static_cast<short>(p.y())};
+    if (evnt == 0 || !client) return;
+    QPoint jeu = p;
+    if (GowVue *v = Vue()) {
+      if (!v->VersJeu(p, &jeu)) return;
+    } else if (!client->rect().contains(p)) {
+      return;
+    }
+    WOW_PARAM_XY xy = {static_cast<short>(jeu.x()), static_cast<short>(jeu.y())};
     Wow_TableAppelle(slot, evnt, 0, 0, &xy);
   }
 
  private:
+  GowVue *Vue() const { return dynamic_cast<GowVue *>(centralWidget()); }
+
+  // The largest zoom whose window fits in 90 % of the screen's free area:
+  // the frame is the real one once the window shows, a typical one before.
+  int ZoomAutomatique() const {
+    QScreen *ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return 1;
+    QSize dispo = ecran->availableGeometry().size();
+    int menu = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    QSize cadre(CADRE_TX, CADRE_TY);
+    if (isVisible() && frameGeometry().size() != geometry().size())
+      cadre = frameGeometry().size() - geometry().size();
+    return Wow_ZoomAuto(dispo.width(), dispo.height(), cadre.width(), cadre.height() + menu);
+  }
+
+  // Ctrl+Plus and Ctrl+Minus step the zoom from the one shown, Ctrl+0 goes
+  // back to the automatic one; each is the player's choice, stored at exit.
+  // In full screen the field already takes all it can: they do nothing.
+  // F11 toggles full screen (its auto-repeat does not).
+  void ToucheLayerAgit(ToucheLayer t, bool repetition) {
+    GowVue *v = Vue();
+    if (!v) return;
+    if (t == PLEIN_ECRAN) {
+      if (!repetition) PleinEcran(!plein);
+      return;
+    }
+    if (plein) return;
+    int z = v->ZoomActuel();
+    if (t == ZOOM_PLUS) zoom_choisi = z < ZOOM_MAX ? z + 1 : ZOOM_MAX;
+    else if (t == ZOOM_MOINS) zoom_choisi = z > ZOOM_MIN ? z - 1 : ZOOM_MIN;
+    else zoom_choisi = 0;
+    Wow_ZoomChoisi(zoom_choisi);
+    ZoomMet();
+  }
+
   void Touche(int32_t evnt, int32_t vk) {
     int16_t code = Wow_RecupCaractere(this, vk, 0);
     Wow_TableAppelle(slot, evnt, static_cast<uint16_t>(code), 1, nullptr);
@@ -163,6 +289,10 @@ class WowFenetre : public QMainWindow {
   }
 
   bool detachee = false;
+  bool fixe = false;
+  bool plein = false;
+  int zoom_choisi = 0;  // 0: the automatic zoom
+  QPoint position_attente{INT32_MIN, INT32_MIN};
   RelacheEnAttente relache = {false, 0, 0};
   QTimer relache_timer;
 };
@@ -271,6 +401,16 @@ void SignalTraite() {
   if (!une_fenetre) WowMsgPosteMessageQuit(0);  // nothing to ask: end the loop
 }
 
+// The application's state changed: when another application takes the
+// focus (the game's own dialogs and menus keep it active), every window
+// gets WOW_APPLI_INACTIVE.
+void EtatAppli(Qt::ApplicationState etat) {
+  if (etat == Qt::ApplicationActive) return;
+  for (int s = 0; s < WOW_NBFENETRE; s++)
+    if (dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd))
+      Wow_TableAppelle(s, WOW_APPLI_INACTIVE, 0, 0, nullptr);
+}
+
 }  // namespace
 
 QEvent::Type Wow_TypeEvenement(WowGenreEvenement genre) {
@@ -334,6 +474,11 @@ void WowSystemeInit() {
   quitte_demande = false;
   quitte_code = 0;
   if (!posteur) posteur = new WowPosteur;
+  static bool etat_suivi = false;
+  if (!etat_suivi && qApp) {
+    etat_suivi = true;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, EtatAppli);
+  }
 }
 
 // Called by the application to register a window's event table.
@@ -373,10 +518,14 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   // Without a sizing border the window is exactly the menu bar over the
   // client area, whatever the menu bar's height, and cannot be resized.
   if (!(style & 4)) fen->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  fen->Fixe(!(style & 4));
+  fen->ZoomInitial();
+  if (!(style & 1) && !(style & 4)) Wow_DecorationsFixe(fen, style & 2);
   WOWFENETREEVNT[s].hwnd = fen;
   Wow_TableAppelle(s, WOW_CREE, 0, 0, nullptr);
   if (WOWFENETREEVNT[s].hwnd == fen) {
-    fen->show();
+    if (Wow_Args.pleinEcran) fen->PleinEcran(true);
+    else fen->show();
     fen->setFocus();
     WowMsgPosteSansParam(static_cast<HFEN>(s), WOW_PEINT);
   }
@@ -396,6 +545,10 @@ void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
   QWidget *w = WOWFENETREEVNT[s].hwnd;
+  if (WowFenetre *f = dynamic_cast<WowFenetre *>(w); f && f->EnPleinEcran()) {
+    f->PositionAttend(QPoint(x, y));
+    return;
+  }
   if (w->windowHandle()) w->windowHandle()->setFramePosition(QPoint(x, y));
   else w->move(x, y);
 }
@@ -409,6 +562,8 @@ void WowFenetreTaille(HFEN hfen, int32_t tx, int32_t ty) {
   if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
   QWidget *w = WOWFENETREEVNT[s].hwnd;
   if (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize) return;
+  // Full screen is the screen's size; the window's own comes back with it.
+  if (WowFenetre *f = dynamic_cast<WowFenetre *>(w); f && f->EnPleinEcran()) return;
   QRect cadre = w->frameGeometry(), dedans = w->geometry();
   w->resize(tx - (cadre.width() - dedans.width()), ty - (cadre.height() - dedans.height()));
 }

@@ -4,6 +4,7 @@
 // one of a few numbered messages, which the shared dialog procedure turns
 // into the event codes of the slot's table.
 #include "layer/wowdlg.h"
+#include "layer/prive/wowx11.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -309,6 +310,9 @@ WowDialogue *DialogueConstruit(const SDLGMODELE &m, QWidget *proprietaire, WOW_F
     coin.setY(std::max(libre.top(), std::min(coin.y(), libre.bottom() - d->height())));
   }
   d->move(coin);
+  // Caption, system menu and close box; no sizing border, no minimise or
+  // maximise (context help has no box of its own under X11).
+  Wow_DecorationsFixe(d, false);
   return d;
 }
 

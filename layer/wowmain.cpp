@@ -7,6 +7,7 @@
 #include "layer/wowargs.h"
 #include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/prive/wowzoom.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
+  Wow_ZoomEcrit();  // the layer's own stored value, after the game's
   Wow_FenetresFin();
   return code;
 }

@@ -35,6 +35,7 @@ enum : int32_t {
   WOW_CREE = 509,
   WOW_MENU = 510,
   WOW_FERME = 511,
+  WOW_APPLI_INACTIVE = 513,  // another application took the focus
   WOW_USER = 1024,
 };
 

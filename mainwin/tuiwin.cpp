@@ -45,6 +45,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
     {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
+    {WOW_APPLI_INACTIVE,   0,                  AppliQuittee},          // another application took the focus
     {WOW_CREE,             0,                  Create},                // window created
     {WOW_USER,             0,                  User},                  // start-up
     {WOW_MENU,             IDM_NOUVEAU,        NouveauJeu},            // Game, New
@@ -164,6 +165,14 @@ int32_t FlecheDroiteRelachee(HFEN hfen) {
 // P down: pauses, in play only.
 int32_t PausePressee(HFEN hfen) {
   if (SprPausePossible()) SprPause();
+  return 0;
+}
+
+// The player went to another application: the game pauses as with P, and
+// the paddle stops, since the arrow's release goes to the other application.
+int32_t AppliQuittee(HFEN hfen) {
+  PausePressee(hfen);
+  SprMotSeg.direction = 0;
   return 0;
 }
 

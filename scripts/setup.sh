@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation
   xvfb xauth x11-utils xdotool
+  openbox libxcb1-dev
   clang libclang-rt-14-dev
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db

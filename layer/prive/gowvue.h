@@ -7,6 +7,10 @@
 // no longer shown). The widget is 580 x 384 logical pixels and cannot be
 // resized; it paints the surface with crisp (nearest-neighbour) pixels at the
 // screen's device pixel ratio and serves exposures from the surface itself.
+// The window layer may show it larger: at a whole zoom (each surface pixel a
+// square of zoom x zoom logical pixels), or in full screen, where it fills
+// the area it is given and centres the field at the largest whole zoom that
+// fits, on black. Positions go back to surface pixels with VersJeu.
 //
 // Drawing on the window surface shows by itself: on the widget's own thread
 // the drawing call repaints the changed rectangle at once; from another
@@ -29,12 +33,25 @@ class GowVue : public QWidget {
   short Surface() const { return surface; }
   void AbimeAilleurs(const QRect &r);      // a change drawn by another thread
 
+  // Window thread only. Zoom: a fixed size of 580 x 384 times z (1 to 4).
+  // Etire: any size of at least 580 x 384, the field centred at the largest
+  // zoom that fits (up to 4). Both repaint the whole widget.
+  void Zoom(int z);
+  void Etire();
+  int ZoomActuel() const { return zoom; }
+  // A surface rectangle as the widget's logical pixels it covers.
+  QRect VersEcran(const QRect &r) const;
+  // The surface pixel under widget point p; false outside the field.
+  bool VersJeu(const QPoint &p, QPoint *jeu) const;
+
  protected:
   void paintEvent(QPaintEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
   bool event(QEvent *e) override;
 
  private:
   void PrendAbimes();
+  void Place();  // zoom and origin for the current size, when stretched
 
   enum { NB_ABIMES = 16 };
   short surface = -1;
@@ -42,6 +59,9 @@ class GowVue : public QWidget {
   int nabimes = 0;
   std::atomic<bool> attente{false};  // a repaint request is posted
   QImage copie;  // what the last paints took from the surface (window thread only)
+  int zoom = 1;       // logical pixels per surface pixel (window thread only)
+  QPoint origine;     // where the field's top left corner is drawn
+  bool etire = false; // full screen: the size is the window's, not the zoom's
 };
 
 // The drawing lock: held by every drawing call and while the widget reads

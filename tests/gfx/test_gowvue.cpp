@@ -213,3 +213,127 @@ TEST_F(Vue, TwoThreadsDrawingAndPaintingAgree) {
       ASSERT_EQ(vu.pixel(x, y) & 0xffffff, surface.pixel(x, y) & 0xffffff) << x << "," << y;
   EXPECT_GT(peintures.n, 0);
 }
+
+namespace {
+
+// What the widget shows at its current size, painted at a device pixel ratio.
+QImage RenduDe(GowVue &v, qreal dpr) {
+  QImage img(v.size() * dpr, QImage::Format_RGB32);
+  img.setDevicePixelRatio(dpr);
+  img.fill(Qt::green);
+  v.render(&img);
+  return img;
+}
+
+}  // namespace
+
+// At zoom z each surface pixel is a z x z square of logical pixels, crisp at
+// every device pixel ratio, and the widget keeps a fixed size of z times the
+// field.
+TEST_F(Vue, ShowsEachPixelAsASquareOfTheZoom) {
+  Remplit(ecran, 7, 380, 1, 1, 0x00336699);  // surface pixel (7, 3) from the top
+  Remplit(ecran, 8, 380, 1, 1, 0x00ffffff);
+  for (int z : {1, 2, 3, 4}) {
+    vue->Zoom(z);
+    Traite();
+    ASSERT_EQ(vue->size(), QSize(580 * z, 384 * z));
+    EXPECT_EQ(vue->minimumSize(), vue->maximumSize());
+    for (int dpr : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << z << " dpr " << dpr);
+      QImage img = RenduDe(*vue, dpr);
+      int k = z * dpr;  // device pixels per surface pixel
+      for (int j = 3 * k - 1; j <= 4 * k; j++)
+        for (int i = 7 * k - 1; i <= 9 * k; i++) {
+          QRgb attendu = j < 3 * k || j >= 4 * k ? 0x000000
+                         : i < 7 * k             ? 0x000000
+                         : i < 8 * k             ? 0x996633
+                         : i < 9 * k             ? 0xffffff
+                                                 : 0x000000;
+          ASSERT_EQ(img.pixel(i, j) & 0xffffff, attendu) << i << "," << j;
+        }
+    }
+  }
+}
+
+// Drawing repaints the zoomed rectangle it changed, on the window thread and
+// from another one.
+TEST_F(Vue, RepaintsWhatWasDrawnAtTheZoom) {
+  vue->Zoom(3);
+  Traite();
+  peintures.Raz();
+  Remplit(ecran, 10, 20, 5, 4, 0x000000ff);
+  QRect r = VersVue(10, 20, 5, 4);
+  QRect zoome(r.topLeft() * 3, r.size() * 3);
+  EXPECT_TRUE((QRegion(zoome) - peintures.region).isEmpty());
+  peintures.Raz();
+  std::thread([this] { Remplit(ecran, 500, 300, 7, 2, 0x0000ff00); }).join();
+  Traite();
+  r = VersVue(500, 300, 7, 2);
+  EXPECT_TRUE((QRegion(QRect(r.topLeft() * 3, r.size() * 3)) - peintures.region).isEmpty());
+  EXPECT_EQ(RenduDe(*vue, 1).pixel(1500 + 20, (384 - 302) * 3 + 4) & 0xffffff, 0x00ff00u);
+}
+
+// Stretched (full screen), the field takes the largest whole zoom that fits
+// the widget, up to 4, centred on black.
+TEST_F(Vue, StretchedCentresTheFieldAtTheLargestZoomThatFits) {
+  Remplit(ecran, 0, 0, 580, 384, 0x00ffffff);
+  struct Cas {
+    QSize taille;
+    int zoom;
+  } cas[] = {{{1920, 1061}, 2}, {{1280, 781}, 2}, {{1024, 749}, 1}, {{2560, 1580}, 4}, {{3840, 2140}, 4}};
+  vue->Etire();
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.taille.width());
+    vue->resize(c.taille);
+    Traite();
+    ASSERT_EQ(vue->size(), c.taille);
+    EXPECT_EQ(vue->ZoomActuel(), c.zoom);
+    QPoint o((c.taille.width() - 580 * c.zoom) / 2, (c.taille.height() - 384 * c.zoom) / 2);
+    QImage img = RenduDe(*vue, 1);
+    EXPECT_EQ(img.pixel(o) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(img.pixel(o + QPoint(580 * c.zoom - 1, 384 * c.zoom - 1)) & 0xffffff, 0xffffffu);
+    if (o.x() > 0) {
+      EXPECT_EQ(img.pixel(o.x() - 1, o.y()) & 0xffffff, 0u);
+    }
+    if (o.y() > 0) {
+      EXPECT_EQ(img.pixel(o.x(), o.y() - 1) & 0xffffff, 0u);
+    }
+    EXPECT_EQ(img.pixel(o.x() + 580 * c.zoom, c.taille.height() - 1) & 0xffffff, 0u);
+  }
+  vue->Zoom(2);  // back to a fixed size
+  EXPECT_EQ(vue->size(), QSize(1160, 768));
+}
+
+// A widget point goes back to the game pixel it shows, at every zoom and
+// stretched; points off the field give none.
+TEST_F(Vue, MapsWidgetPointsBackToGamePixels) {
+  struct Cas {
+    int zoom;             // 0: stretched to 1920 x 1061 (zoom 2, origin 380, 146)
+    QPoint ecran;         // widget point
+    bool dedans;
+    QPoint jeu;
+  } cas[] = {
+      {1, {0, 0}, true, {0, 0}},          {1, {579, 383}, true, {579, 383}},
+      {1, {580, 10}, false, {}},          {2, {201, 101}, true, {100, 50}},
+      {3, {369, 137}, true, {123, 45}},   {3, {1739, 1151}, true, {579, 383}},
+      {3, {1740, 0}, false, {}},          {4, {3, 3}, true, {0, 0}},
+      {0, {380, 146}, true, {0, 0}},      {0, {379, 146}, false, {}},
+      {0, {380 + 21, 146 + 41}, true, {10, 20}}, {0, {380 + 1160, 146}, false, {}},
+      {0, {380, 146 + 768}, false, {}},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(testing::Message() << c.zoom << " " << c.ecran.x() << "," << c.ecran.y());
+    if (c.zoom) {
+      vue->Zoom(c.zoom);
+    } else {
+      vue->Etire();
+      vue->resize(1920, 1061);
+    }
+    Traite();
+    QPoint jeu(-1, -1);
+    ASSERT_EQ(vue->VersJeu(c.ecran, &jeu), c.dedans);
+    if (c.dedans) {
+      EXPECT_EQ(jeu, c.jeu);
+    }
+  }
+}

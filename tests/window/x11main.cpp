@@ -1,6 +1,7 @@
 // Entry of the X11 key tests: starts a private Xvfb whose held keys repeat
 // quickly, and runs the tests against it through Qt's X11 platform. Without
-// Xvfb the tests skip.
+// Xvfb the tests skip. Built with TUILERONDO_X11_WM, the server is larger
+// and a window manager (openbox) runs on it before the tests start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,13 @@
 namespace {
 
 pid_t xvfb = -1;
+pid_t wm = -1;
+
+#ifdef TUILERONDO_X11_WM
+const char ECRAN[] = TUILERONDO_X11_ECRAN;
+#else
+const char ECRAN[] = "800x600x24";
+#endif
 
 std::string Cherche(const char *nom) {
   const char *path = std::getenv("PATH");
@@ -37,18 +46,21 @@ std::string Cherche(const char *nom) {
   return "";
 }
 
-// A private server on a display it chooses itself (so that tests started
-// side by side never pick the same one), answering once it has said which;
+// A free display, chosen by the server itself (so two test programs
+// starting at once never share one), its server started and answering;
 // false if none.
 bool XvfbDemarre() {
   std::string bin = Cherche("Xvfb");
   if (bin.empty() || Cherche("xdotool").empty()) return false;
+#ifdef TUILERONDO_X11_WM
+  if (Cherche("openbox").empty() || Cherche("xprop").empty()) return false;
+#endif
   int tube[2];
   if (pipe(tube) != 0) return false;
   xvfb = fork();
   if (xvfb == 0) {
     // The server ends with the tests, however they end, and keeps off
-    // their output.
+    // their output; it writes its display number into the pipe.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(tube[0]);
     int nul = open("/dev/null", O_RDWR);
@@ -58,19 +70,18 @@ bool XvfbDemarre() {
       dup2(nul, 2);
     }
     std::string fd = std::to_string(tube[1]);
-    execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-ardelay",
-          "250", "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
+    execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ECRAN, "-ardelay", "250",
+          "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
     _exit(127);
   }
   close(tube[1]);
-  // The server writes its display number once it accepts connections; a
-  // minute allows any load.
   std::string numero;
-  struct pollfd p = {tube[0], POLLIN, 0};
   char c;
-  while (poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c != '\n') numero.push_back(c);
+  struct pollfd p = {tube[0], POLLIN, 0};
+  while (poll(&p, 1, 30000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') numero += c;
   close(tube[0]);
-  if (!numero.empty() && waitpid(xvfb, nullptr, WNOHANG) == 0) {
+  int statut;
+  if (!numero.empty() && waitpid(xvfb, &statut, WNOHANG) == 0) {
     setenv("DISPLAY", (":" + numero).c_str(), 1);
     return true;
   }
@@ -80,20 +91,56 @@ bool XvfbDemarre() {
   return false;
 }
 
+#ifdef TUILERONDO_X11_WM
+// Starts openbox on the display and waits (up to 30 s) until it manages
+// it: it names itself on the root window.
+bool WmDemarre() {
+  wm = fork();
+  if (wm == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+      dup2(nul, 0);
+      dup2(nul, 1);
+      dup2(nul, 2);
+    }
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 300; i++) {
+    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0)
+      return true;
+    if (waitpid(wm, nullptr, WNOHANG) != 0) break;
+    usleep(100000);
+  }
+  return false;
+}
+#endif
+
 }  // namespace
 
 bool X11Present = false;
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // Listing the tests needs no server.
+  // Listing the tests (CTest does, to make one test of each) needs no server.
   X11Present = !GTEST_FLAG_GET(list_tests) && XvfbDemarre();
+#ifdef TUILERONDO_X11_WM
+  if (X11Present && !WmDemarre()) {
+    std::fprintf(stderr, "openbox did not start on the test display\n");
+    return 1;
+  }
+#endif
   setenv("QT_QPA_PLATFORM", X11Present ? "xcb" : "offscreen", 1);
   int code;
   {
     QApplication app(argc, argv);
     SprJeu(&JeuTuilerondo);  // the game's table, as the main window hands it over
     code = RUN_ALL_TESTS();
+  }
+  if (wm > 0) {
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
   }
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);

@@ -1,0 +1,32 @@
+// The zoom of the main window's field: which zoom a window starts at, the
+// automatic zoom that fits the screen, and the player's choice, stored at
+// exit beside the game's own settings. Layer-private.
+#pragma once
+
+enum { ZOOM_MIN = 1, ZOOM_MAX = 4 };
+
+// The largest whole zoom whose window fits in 90 % of the screen's
+// available area (dispo_l x dispo_h), the window being the 580 x 384 field
+// times the zoom plus cadre_l x cadre_h of frame and menu bar; 1 when none
+// fits.
+int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h);
+
+// The largest whole zoom at which the field fits in l x h (full screen),
+// from 1 to ZOOM_MAX.
+int Wow_ZoomQuiTient(int l, int h);
+
+// A stored or given zoom: 1 to 4 as itself, anything else (0 included) as
+// 0, the automatic zoom.
+int Wow_ZoomValide(const char *texte);
+int Wow_ZoomValide(int z);
+
+// The zoom a window starts at: --zoom N for this run, else the stored
+// ZOOM, else 0 (automatic).
+int Wow_ZoomDepart();
+
+// The player chose zoom z (0: automatic) with the keys: it is stored at
+// exit.
+void Wow_ZoomChoisi(int z);
+
+// Program end: stores the player's choice as ZOOM, when there is one.
+void Wow_ZoomEcrit();

@@ -1,0 +1,66 @@
+// The field's zoom: start value, automatic value and the stored choice.
+#include "layer/prive/wowzoom.h"
+
+#include <cstdio>
+#include <string>
+
+#include "layer/gowvar.h"
+#include "layer/wowargs.h"
+
+namespace {
+
+const char kZoom[] = "ZOOM";
+enum { FIELD_TX = 580, FIELD_TY = 384 };
+
+// The player's choice with the keys during this run, stored at exit; a
+// player who never zoomed stores nothing.
+bool choisi = false;
+int choix = 0;
+
+}  // namespace
+
+int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h) {
+  // 90 % in whole pixels, rounded down.
+  long long max_l = dispo_l * 9LL / 10, max_h = dispo_h * 9LL / 10;
+  for (int z = ZOOM_MAX; z > ZOOM_MIN; z--)
+    if (FIELD_TX * z + cadre_l <= max_l && FIELD_TY * z + cadre_h <= max_h) return z;
+  return ZOOM_MIN;
+}
+
+int Wow_ZoomQuiTient(int l, int h) {
+  for (int z = ZOOM_MAX; z > ZOOM_MIN; z--)
+    if (FIELD_TX * z <= l && FIELD_TY * z <= h) return z;
+  return ZOOM_MIN;
+}
+
+int Wow_ZoomValide(int z) { return z >= ZOOM_MIN && z <= ZOOM_MAX ? z : 0; }
+
+int Wow_ZoomValide(const char *texte) {
+  // One digit and nothing else: "2" is 2, "2x", " 2" or "12" are not zooms.
+  if (!texte || texte[0] < '0' || texte[0] > '9' || texte[1] != 0) return 0;
+  return Wow_ZoomValide(texte[0] - '0');
+}
+
+int Wow_ZoomDepart() {
+  if (int z = Wow_ZoomValide(Wow_Args.zoom)) return z;
+  const std::string appli = GowVarAppli();
+  if (appli.empty()) return 0;  // the game keeps no settings: nothing is stored
+  char texte[8];
+  GowVarLit(appli.c_str(), kZoom, "0", texte, sizeof texte);
+  return Wow_ZoomValide(texte);
+}
+
+void Wow_ZoomChoisi(int z) {
+  choisi = true;
+  choix = Wow_ZoomValide(z);
+}
+
+// Until the game's settings are written in one go with the layer's, the
+// choice is its own write, after the game's.
+void Wow_ZoomEcrit() {
+  const std::string appli = GowVarAppli();
+  if (!choisi || appli.empty()) return;
+  char texte[8];
+  std::snprintf(texte, sizeof texte, "%d", choix);
+  GowVarEcrit(appli.c_str(), kZoom, texte);
+}

@@ -1,0 +1,562 @@
+// The window under a real window manager (openbox on a private 2560 x 1600
+// Xvfb): the field's zoom and the window's size at each zoom, clicks in game
+// pixels, full screen and back, the frame hints the window manager reads,
+// and the pause when another application takes the focus.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "engine/sprdata.h"
+#include "engine/sprtache.h"
+#include "layer/gow.h"
+#include "layer/prive/gowvue.h"
+#include "layer/wow.h"
+#include "layer/wowargs.h"
+#include "layer/prive/wowslots.h"
+#include "layer/prive/wowzoom.h"
+#include "mainwin/tuiwin.h"
+#include "support/monde.h"
+#include "x11.h"
+
+namespace {
+
+void Pendant(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Waits for a state, up to a generous time; true once it holds.
+bool Attend(const std::function<bool()> &etat, int ms = 30000) {
+  QElapsedTimer t;
+  t.start();
+  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return etat();
+}
+
+// The standard output of a shell command.
+std::string Sortie(const std::string &commande) {
+  std::string texte;
+  if (FILE *f = popen(commande.c_str(), "r")) {
+    char tampon[512];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
+    pclose(f);
+  }
+  return texte;
+}
+
+void Xdotool(const std::string &args) {
+  std::string c = "xdotool " + args;
+  ASSERT_EQ(std::system(c.c_str()), 0) << c;
+}
+
+// Another application: a small X client with a window of its own, started
+// through the shell (a plain fork, which the thread checker follows) and
+// ended with the object. Its window's id once it shows.
+struct AutreAppli {
+  int pid = 0;
+  std::string id;
+  explicit AutreAppli(const std::string &titre) {
+    pid = std::atoi(
+        Sortie("xmessage -title '" + titre + "' 'another application' >/dev/null 2>&1 & echo $!").c_str());
+    id = Sortie("xdotool search --sync --onlyvisible --name '^" + titre + "$' | head -n1");
+    id.erase(id.find_last_not_of("\n") + 1);
+  }
+  ~AutreAppli() {
+    if (pid > 0) kill(pid, SIGTERM);
+  }
+};
+
+std::string Id(WId w) { return std::to_string(static_cast<unsigned long>(w)); }
+
+// Where the X server has a window and how large it is (its own area, frame
+// excluded), as xwininfo reads it.
+struct Geometrie {
+  int x = -1, y = -1, l = -1, h = -1;
+  bool operator==(const Geometrie &o) const { return x == o.x && y == o.y && l == o.l && h == o.h; }
+};
+
+Geometrie GeometrieX(const std::string &id) {
+  std::string t = Sortie("xwininfo -id " + id + " 2>/dev/null");
+  auto champ = [&t](const char *nom) {
+    size_t p = t.find(nom);
+    return p == std::string::npos ? -1 : std::atoi(t.c_str() + p + std::strlen(nom));
+  };
+  return {champ("Absolute upper-left X:"), champ("Absolute upper-left Y:"), champ("Width:"),
+          champ("Height:")};
+}
+
+std::string Propriete(const std::string &id, const char *nom) {
+  return Sortie("xprop -id " + id + " " + nom + " 2>/dev/null");
+}
+
+// The window manager has taken the window in: it gave it a frame.
+bool Cadree(const std::string &id) {
+  return Propriete(id, "_NET_FRAME_EXTENTS").find(" = ") != std::string::npos;
+}
+
+bool PleinEcranX(const std::string &id) {
+  return Propriete(id, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+}
+
+// What the window's table saw: presses of a few keys, clicks, and the
+// application losing the focus.
+std::vector<int> touches;
+std::vector<std::pair<int, QPoint>> clics;  // button event and game pixel
+int quittes = 0;
+
+template <int N>
+int32_t Touche(HFEN) {
+  touches.push_back(N);
+  return 0;
+}
+
+template <int E>
+int32_t Clic(HFEN, WOW_PARAM_XY *xy) {
+  clics.push_back({E, QPoint(xy->x, xy->y)});
+  return 0;
+}
+
+int32_t Quitte(HFEN) {
+  quittes++;
+  return 0;
+}
+
+template <int E>
+WOW_FCT CommeFct() {
+  return reinterpret_cast<WOW_FCT>(reinterpret_cast<void (*)()>(&Clic<E>));
+}
+
+const WOW_EVNTFONCTION Table[] = {
+    {WOW_TOUCHE_PRESSEE, 48, Touche<48>},    // 0 (Ctrl+0's key)
+    {WOW_TOUCHE_PRESSEE, 122, Touche<122>},  // F11
+    {WOW_TOUCHE_PRESSEE, 80, Touche<80>},    // P, to show keys still reach the table
+    {WOW_CLIC_GAUCHE, 0, CommeFct<WOW_CLIC_GAUCHE>()},
+    {WOW_CLIC_DROIT, 0, CommeFct<WOW_CLIC_DROIT>()},
+    {WOW_APPLI_INACTIVE, 0, Quitte},
+};
+
+// One window of the layer with the table above, at the zoom given for the
+// run (0: the stored or automatic one), taken in by the window manager and
+// holding the focus.
+class FenetreWm : public ::testing::Test {
+ protected:
+  void Ouvre(int zoom) {
+    Wow_Args.zoom = zoom;
+    WowSystemeInit();
+    ASSERT_EQ(WowFenetreTableReponse(100, sizeof Table / sizeof Table[0], Table, nullptr), 0);
+    HFEN h;
+    WowFenetreStandardCree(100, "zoom", &h, 2);
+    fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd);
+    ASSERT_NE(fen, nullptr);
+    vue = dynamic_cast<GowVue *>(fen->centralWidget());
+    ASSERT_NE(vue, nullptr);
+    id = Id(fen->winId());
+    ASSERT_TRUE(Attend([this] { return fen->isVisible() && Cadree(id); }));
+    ASSERT_NO_FATAL_FAILURE(Active());
+    touches.clear();
+    clics.clear();
+    quittes = 0;
+  }
+  void Active() {
+    Xdotool("windowactivate --sync " + id);
+    ASSERT_TRUE(Attend([this] { return QApplication::activeWindow() == fen; }));
+  }
+  void SetUp() override {
+    if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  }
+  void TearDown() override {
+    Wow_Args.zoom = 0;
+    Wow_FenetresFin();
+    QCoreApplication::processEvents();
+  }
+  // The size the window has at zoom z: the field and the menu bar.
+  QSize TailleA(int z) const { return QSize(580 * z, 384 * z + fen->menuBar()->height()); }
+  bool ALaTaille(int z) const {
+    Geometrie g = GeometrieX(id);
+    return vue->size() == QSize(580 * z, 384 * z) && g.l == TailleA(z).width() &&
+           g.h == TailleA(z).height();
+  }
+  QMainWindow *fen = nullptr;
+  GowVue *vue = nullptr;
+  std::string id;
+};
+
+// Each zoom given for the run gives a window of exactly that many times the
+// field, which the window manager is told it cannot resize.
+TEST_F(FenetreWm, TheWindowHoldsTheFieldAtEachZoom) {
+  for (int z : {1, 2, 3}) {
+    SCOPED_TRACE(z);
+    ASSERT_NO_FATAL_FAILURE(Ouvre(z));
+    ASSERT_TRUE(Attend([&] { return ALaTaille(z); })) << GeometrieX(id).l << "x" << GeometrieX(id).h;
+    std::string taille = std::to_string(TailleA(z).width()) + " by " + std::to_string(TailleA(z).height());
+    std::string indices = Propriete(id, "WM_NORMAL_HINTS");
+    EXPECT_NE(indices.find("minimum size: " + taille), std::string::npos) << indices;
+    EXPECT_NE(indices.find("maximum size: " + taille), std::string::npos) << indices;
+    Wow_FenetresFin();
+    QCoreApplication::processEvents();
+  }
+}
+
+// Ctrl+Plus and Ctrl+Minus step the zoom between 1 and 4, Ctrl+0 goes back
+// to the automatic zoom of this screen; the window's table never sees them.
+TEST_F(FenetreWm, TheZoomKeysResizeTheWindowAndStayTheLayers) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(1));
+  ASSERT_TRUE(Attend([&] { return ALaTaille(1); }));
+  struct Pas {
+    const char *touche;
+    int zoom;
+  } pas[] = {{"ctrl+plus", 2}, {"ctrl+plus", 3}, {"ctrl+KP_Add", 4}, {"ctrl+plus", 4},
+             {"ctrl+minus", 3}, {"ctrl+minus", 2}, {"ctrl+minus", 1}, {"ctrl+minus", 1},
+             {"ctrl+equal", 2}};
+  for (const Pas &p : pas) {
+    SCOPED_TRACE(p.touche);
+    Xdotool(std::string("key ") + p.touche);
+    Xdotool("key p");  // a key of the table after it: seen once the zoom key was handled
+    ASSERT_TRUE(Attend([] { return !touches.empty(); }));
+    touches.clear();
+    ASSERT_TRUE(Attend([&] { return ALaTaille(p.zoom); }))
+        << vue->ZoomActuel() << " " << GeometrieX(id).l << "x" << GeometrieX(id).h;
+  }
+  // The automatic zoom of this 2560 x 1600 screen, whatever its frame: 3.
+  QRect dispo = fen->screen()->availableGeometry();
+  ASSERT_EQ(Wow_ZoomAuto(dispo.width(), dispo.height(), 2, 60), 3);
+  Xdotool("key ctrl+0");
+  ASSERT_TRUE(Attend([&] { return ALaTaille(3); }));
+  Xdotool("key ctrl+minus ctrl+0 F11 F11 p");
+  ASSERT_TRUE(Attend([] { return !touches.empty(); }));
+  EXPECT_EQ(touches, std::vector<int>{80});  // neither 0 nor F11 reached the table
+}
+
+// At zoom 3 a click lands on the game pixel under it, as it is reported.
+TEST_F(FenetreWm, ClicksAreReportedInGamePixelsAtZoomThree) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(3));
+  ASSERT_TRUE(Attend([&] { return ALaTaille(3); }));
+  struct Cas {
+    QPoint jeu;
+    QPoint dans;  // where in the 3 x 3 square of the pixel
+    int bouton;
+  } cas[] = {{{123, 45}, {1, 1}, 1}, {{0, 0}, {0, 0}, 1}, {{579, 383}, {2, 2}, 1},
+             {{300, 200}, {2, 0}, 3}, {{17, 381}, {0, 2}, 1}};
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(testing::Message() << c.jeu.x() << "," << c.jeu.y());
+    clics.clear();
+    QPoint p = vue->mapTo(fen, c.jeu * 3 + c.dans);
+    Xdotool("mousemove --window " + id + " " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+    Xdotool("click " + std::to_string(c.bouton));
+    ASSERT_TRUE(Attend([] { return !clics.empty(); }));
+    EXPECT_EQ(clics.front().first, c.bouton == 1 ? WOW_CLIC_GAUCHE : WOW_CLIC_DROIT);
+    EXPECT_EQ(clics.front().second, c.jeu);
+  }
+}
+
+// F11 shows the field full screen at the largest zoom that fits, centred on
+// black, the menu bar still there and opened from the keyboard; clicks still
+// land on game pixels; F11 again gives the window back its size and place.
+TEST_F(FenetreWm, FullScreenAndBack) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(2));
+  ASSERT_TRUE(Attend([&] { return ALaTaille(2); }));
+  Geometrie avant = GeometrieX(id);
+  Xdotool("key F11");
+  QRect ecran = fen->screen()->geometry();
+  ASSERT_TRUE(Attend([&] {
+    Geometrie g = GeometrieX(id);
+    return PleinEcranX(id) && g.l == ecran.width() && g.h == ecran.height() &&
+           vue->width() == ecran.width();
+  }));
+  int z = Wow_ZoomQuiTient(vue->width(), vue->height());
+  EXPECT_EQ(z, 4);  // 2560 x (1600 less the menu bar)
+  EXPECT_EQ(vue->ZoomActuel(), z);
+  EXPECT_TRUE(fen->menuBar()->isVisible());
+  QPoint origine((vue->width() - 580 * z) / 2, (vue->height() - 384 * z) / 2);
+  QImage vu = vue->grab().toImage();
+  EXPECT_EQ(vu.pixel(origine.x() / 2, vue->height() / 2) & 0xffffff, 0u);  // black beside the field
+
+  clics.clear();
+  QPoint p = vue->mapTo(fen, origine + QPoint(200, 100) * z + QPoint(1, 3));
+  Xdotool("mousemove --window " + id + " " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+  Xdotool("click 1");
+  ASSERT_TRUE(Attend([] { return !clics.empty(); }));
+  EXPECT_EQ(clics.front().second, QPoint(200, 100));
+
+  // Alt alone takes the keyboard to the menu bar; Return opens its menu.
+  Xdotool("key alt");
+  EXPECT_TRUE(Attend([this] { return fen->menuBar()->activeAction() != nullptr; }));
+  Xdotool("key Return");
+  EXPECT_TRUE(Attend([] { return QApplication::activePopupWidget() != nullptr; }));
+  Xdotool("key Escape");  // closes the menu, the menu bar keeps the keyboard
+  ASSERT_TRUE(Attend([] { return QApplication::activePopupWidget() == nullptr; }));
+  Xdotool("key Escape");  // leaves the menu bar
+  ASSERT_TRUE(Attend([this] { return fen->menuBar()->activeAction() == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(Active());
+
+  Xdotool("key F11");
+  ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2) && GeometrieX(id) == avant; }))
+      << GeometrieX(id).x << "," << GeometrieX(id).y << " " << GeometrieX(id).l << "x"
+      << GeometrieX(id).h << " before " << avant.x << "," << avant.y;
+}
+
+// Another application taking the focus is reported to the window, once;
+// the window's own menu and a dialog of the program taking it are not.
+TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(1));
+  AutreAppli autre("tuilerondo-autre");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
+  ASSERT_NO_FATAL_FAILURE(Active());
+  quittes = 0;
+
+  Xdotool("key alt+g");
+  ASSERT_TRUE(Attend([] { return QApplication::activePopupWidget() != nullptr; }));
+  Xdotool("key Escape");
+  ASSERT_TRUE(Attend([] { return QApplication::activePopupWidget() == nullptr; }));
+  QDialog dialogue(fen);
+  dialogue.setWindowTitle("own dialog");
+  dialogue.setModal(true);
+  dialogue.show();
+  ASSERT_TRUE(Attend([&] { return QGuiApplication::focusWindow() == dialogue.windowHandle(); }));
+  EXPECT_EQ(quittes, 0);
+  EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+
+  Xdotool("windowactivate --sync " + autre.id);
+  ASSERT_TRUE(Attend([] { return quittes > 0; }));
+  EXPECT_EQ(quittes, 1);
+  dialogue.hide();
+}
+
+// The game itself: another application taking the focus during play
+// pauses it as P does and stops the paddle, though the arrow was still
+// held; coming back leaves the pause, and an arrow ends it.
+TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  AutreAppli autre("tuilerondo-ailleurs");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
+
+  std::string d = DossierTemporaire() + "/focus";
+  std::filesystem::create_directories(d + "/config");
+  setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+  std::filesystem::current_path(d);
+  EcritFichierNiveaux("VEZODAZO.DEC", {"1111111111111111111\n"});
+  SprDonneesInit();
+  GowSystemeInit();
+  WowSystemeInit();
+  QTimer ferme;  // the About dialog of every start, closed as it shows
+  ferme.setInterval(30);
+  QObject::connect(&ferme, &QTimer::timeout, [] {
+    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
+  });
+  ferme.start();
+  WowAppliInit();
+  QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
+  ASSERT_NE(fen, nullptr);
+  std::string id = Id(fen->winId());
+  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
+  ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
+  ferme.stop();
+  Xdotool("windowactivate --sync " + id);
+  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
+
+  Xdotool("keydown Right");  // serves, and stays held
+  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
+  Xdotool("windowactivate --sync " + autre.id);
+  EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0; }))
+      << SprMotSeg.phase << " " << SprMotSeg.direction;
+  Xdotool("keyup Right");  // released in the other application
+
+  Xdotool("windowactivate --sync " + id);
+  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
+  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);  // coming back does not resume
+  EXPECT_EQ(SprMotSeg.direction, 0);
+  Xdotool("keydown Left");
+  EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_GAUCHE; }))
+      << SprMotSeg.phase << " " << SprMotSeg.direction;
+  Xdotool("keyup Left");
+  EXPECT_TRUE(Attend([] { return SprMotSeg.direction == 0; }));
+
+  delete fen;  // its destroy handler stops the engine and frees the surfaces
+  Wow_FenetresFin();
+}
+
+// The real program: the id of its window whose title matches, once shown.
+std::string FenetreDuJeu(const char *titre) {
+  std::string id = Sortie(std::string("xdotool search --sync --onlyvisible --name '") + titre +
+                          "' | head -n1");
+  id.erase(id.find_last_not_of("\n") + 1);
+  return id;
+}
+
+// Bits of _MOTIF_WM_HINTS: functions and decorations.
+enum : unsigned {
+  F_RESIZE = 2, F_MOVE = 4, F_MINIMIZE = 8, F_MAXIMIZE = 16, F_CLOSE = 32,
+  D_BORDER = 2, D_RESIZEH = 4, D_TITLE = 8, D_MENU = 16, D_MINIMIZE = 32, D_MAXIMIZE = 64,
+};
+
+struct Motif {
+  unsigned drapeaux = 0, fonctions = 0, decorations = 0;
+};
+
+Motif MotifDe(const std::string &id) {
+  std::string t = Propriete(id, "_MOTIF_WM_HINTS");
+  Motif m;
+  size_t p = t.find(" = ");
+  if (p != std::string::npos)
+    std::sscanf(t.c_str() + p + 3, "%x, %x, %x", &m.drapeaux, &m.fonctions, &m.decorations);
+  return m;
+}
+
+// A run of the real program on this display, in a folder of its own.
+struct Programme {
+  QProcess p;
+  std::string dossier;
+  explicit Programme(const std::string &nom) : dossier(DossierTemporaire() + "/" + nom) {
+    std::filesystem::create_directories(dossier + "/config");
+    EcritFichierNiveaux(dossier + "/VEZODAZO.DEC", {"1111111111111111111\n"});
+  }
+  void Lance(const QStringList &args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dossier + "/config"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dossier));
+    p.start(TUILERONDO_EXE, args);
+    ASSERT_TRUE(p.waitForStarted(10000));
+  }
+  // Closes the About dialog of the start with Return; gives the main window.
+  std::string Demarre(const QStringList &args) {
+    Lance(args);
+    std::string a = FenetreDuJeu("^About");
+    if (a.empty()) return "";
+    std::system(("xdotool windowactivate --sync " + a + " key Return").c_str());
+    std::string m = FenetreDuJeu("^Tuilerondo$");
+    std::system(("xdotool windowactivate --sync " + m).c_str());
+    return m;
+  }
+  // Game, Quit from the keyboard; true when the program ended with status 0.
+  bool Quitte(const std::string &m) {
+    std::system(("xdotool windowactivate --sync " + m + " key alt+g").c_str());
+    Pendant(300);
+    std::system("xdotool key q");
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+  std::string Reglages() const {
+    std::ifstream f(dossier + "/config/Quintavell/TUILROND.ini");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  ~Programme() {
+    if (p.state() != QProcess::NotRunning) {
+      p.kill();
+      p.waitForFinished(10000);
+    }
+  }
+};
+
+// What the window manager is told: the main window has a caption, system
+// menu, minimise and close, no maximise and no sizing border; the dialog has
+// a caption, system menu and close only. And what it allows accordingly.
+TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  Programme prog("cadres");
+  prog.Lance({});
+  std::string about = FenetreDuJeu("^About");
+  ASSERT_FALSE(about.empty());
+  ASSERT_TRUE(Attend([&] { return Cadree(about); }));
+  std::string main = FenetreDuJeu("^Tuilerondo$");
+  ASSERT_FALSE(main.empty());
+
+  Motif m = MotifDe(main);
+  EXPECT_EQ(m.drapeaux, 3u);  // functions and decorations given
+  EXPECT_EQ(m.fonctions, F_MOVE | F_MINIMIZE | F_CLOSE);
+  EXPECT_EQ(m.decorations, D_BORDER | D_TITLE | D_MENU | D_MINIMIZE);
+  Motif d = MotifDe(about);
+  EXPECT_EQ(d.drapeaux, 3u);
+  EXPECT_EQ(d.fonctions, F_MOVE | F_CLOSE);
+  EXPECT_EQ(d.decorations, D_BORDER | D_TITLE | D_MENU);
+
+  std::string permis = Propriete(main, "_NET_WM_ALLOWED_ACTIONS");
+  for (const char *a : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE"})
+    EXPECT_NE(permis.find(a), std::string::npos) << a << ": " << permis;
+  for (const char *a : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                        "_NET_WM_ACTION_RESIZE"})
+    EXPECT_EQ(permis.find(a), std::string::npos) << a << ": " << permis;
+  // openbox keeps a dialog's minimise whatever the hints say; the rest holds.
+  permis = Propriete(about, "_NET_WM_ALLOWED_ACTIONS");
+  for (const char *a : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"})
+    EXPECT_NE(permis.find(a), std::string::npos) << a << ": " << permis;
+  for (const char *a : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                        "_NET_WM_ACTION_RESIZE"})
+    EXPECT_EQ(permis.find(a), std::string::npos) << a << ": " << permis;
+
+  std::system(("xdotool windowactivate --sync " + about + " key Return").c_str());
+  EXPECT_TRUE(prog.Quitte(main));
+}
+
+// The real program: --zoom for its run, the zoom keys' choice stored as
+// ZOOM at exit and taken at the next start, the automatic zoom (3 on this
+// screen) with nothing stored for a player who never zoomed, and
+// --fullscreen, which F11 leaves for the window at its zoom.
+TEST(ProgrammeWm, ZoomGivenStoredAndFullScreenAtStart) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  auto largeur = [](const std::string &id) { return GeometrieX(id).l; };
+  {
+    Programme prog("automatique");
+    std::string m = prog.Demarre({});
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(Attend([&] { return largeur(m) == 1740; })) << largeur(m);
+    EXPECT_TRUE(prog.Quitte(m));
+    EXPECT_NE(prog.Reglages().find("SPEED=1"), std::string::npos);
+    EXPECT_EQ(prog.Reglages().find("ZOOM"), std::string::npos) << prog.Reglages();
+  }
+  Programme prog("stocke");
+  {
+    std::string m = prog.Demarre({"--zoom", "1"});
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(Attend([&] { return largeur(m) == 580; })) << largeur(m);
+    std::system("xdotool key ctrl+plus");
+    EXPECT_TRUE(Attend([&] { return largeur(m) == 1160; })) << largeur(m);
+    EXPECT_TRUE(prog.Quitte(m));
+    EXPECT_NE(prog.Reglages().find("ZOOM=2\n"), std::string::npos) << prog.Reglages();
+  }
+  {
+    std::string m = prog.Demarre({});
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(Attend([&] { return largeur(m) == 1160; })) << largeur(m);
+    EXPECT_TRUE(prog.Quitte(m));
+    EXPECT_NE(prog.Reglages().find("ZOOM=2\n"), std::string::npos) << prog.Reglages();
+  }
+  {
+    std::string m = prog.Demarre({"--fullscreen"});
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(Attend([&] { return PleinEcranX(m) && largeur(m) == 2560; })) << largeur(m);
+    std::system("xdotool key F11");
+    EXPECT_TRUE(Attend([&] { return !PleinEcranX(m) && largeur(m) == 1160; })) << largeur(m);
+    EXPECT_TRUE(prog.Quitte(m));
+  }
+}
+
+}  // namespace
