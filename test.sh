@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with warnings as errors and runs
-# every test; then builds again with AddressSanitizer and
+# every test (the include graph between folders among them) and the two
+# static checkers; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and again with ThreadSanitizer, each time running
 # every test. TUILERONDO_QUICK=1 stops after
 # the first run and fuzzes each target a few seconds.
@@ -23,6 +24,9 @@ run() {  # run DIR CMAKE-OPTIONS... -- CTEST-OPTIONS...
 }
 
 run build
+# clang-tidy and cppcheck over the program's sources, on the plain build's
+# compile commands; a finding fails the run.
+bash scripts/lint.sh build
 [ "${TUILERONDO_QUICK:-0}" = 1 ] && exit 0
 
 # Findings stop the test that made them; the suppression files say why each

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/sprdata.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "field/terrain.h"
 #include "game/bomvt.h"
@@ -44,8 +45,11 @@ void Depart(bool brique) {
   std::memcpy(grille, mbvdecors, sizeof grille);
 }
 
-void Passe(benchmark::State &state, bool brique) {
+// enregistre: a game's record is kept, and the held arrow changes at every
+// pass, so that every pass notes a change (the record's dearest case).
+void Passe(benchmark::State &state, bool brique, bool enregistre = false) {
   Depart(brique);
+  if (enregistre) SprJournalDebutPartie();
   int32_t briques = NBBRIQUE;
   // One trial pass: every sprite moves, and the brick breaks or not as meant.
   SprPasse();
@@ -60,8 +64,17 @@ void Passe(benchmark::State &state, bool brique) {
     std::memcpy(mbvdecors, grille, sizeof grille);
     NBBRIQUE = briques;
     SprMotSeg.phase = PHASE_JEU;
+    if (enregistre) {
+      SprMotSeg.direction = SprMotSeg.direction == DIR_GAUCHE ? DIR_DROITE : DIR_GAUCHE;
+      if (SprJournalLu().nbevt >= JRN_NBEVT - 1) {  // a new record before the buffer fills
+        state.PauseTiming();
+        SprJournalDebutPartie();
+        state.ResumeTiming();
+      }
+    }
     SprPasse();
   }
+  if (enregistre && SprJournalLu().deborde) state.SkipWithError("the record overflowed");
   MondeFin();
   SprDonneesInit();
 }
@@ -72,5 +85,9 @@ BENCHMARK(BM_PasseDeJeu);
 // The same pass when the ball breaks a brick and its cell is redrawn.
 void BM_PasseDeJeuBriqueCassee(benchmark::State &state) { Passe(state, true); }
 BENCHMARK(BM_PasseDeJeuBriqueCassee);
+
+// The play pass while the game is recorded and a change is noted in it.
+void BM_PasseDeJeuEnregistree(benchmark::State &state) { Passe(state, false, true); }
+BENCHMARK(BM_PasseDeJeuEnregistree);
 
 }  // namespace

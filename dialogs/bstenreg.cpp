@@ -17,7 +17,9 @@ char clevel[8];
 // or more would read back as the default 0; 12 bytes hold any 32-bit value.
 char chiffre[12];
 
-static const char *const kVitesse = "SPEED";
+namespace {
+const char *const kVitesse = "SPEED";
+}  // namespace
 
 // clang-format off
 const WOW_EVNTFONCTION BestFonction[] = {
@@ -28,10 +30,12 @@ const WOW_EVNTFONCTION BestFonction[] = {
 // clang-format on
 static_assert(sizeof BestFonction / sizeof BestFonction[0] == NB_BESTFONCTION);
 
+namespace {
+
 // Called by BestLit on each stored text: leading blanks, an optional sign and
 // the digits after it; 0 without digits. Departs for safety: a number beyond
 // 32 bits is held at the nearest limit instead of overflowing.
-static int32_t Valeur(const char *texte) {
+int32_t Valeur(const char *texte) {
   const char *p = texte;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
   bool negatif = *p == '-';
@@ -47,10 +51,12 @@ static int32_t Valeur(const char *texte) {
 }
 
 // Called by BestLit and BestEcrit: the two value names of entry i.
-static void NomsEntree(int i) {
+void NomsEntree(int i) {
   cscore[6] = static_cast<char>('0' + i);
   clevel[6] = static_cast<char>('0' + i);
 }
+
+}  // namespace
 
 // Called by the application start hook, before the main window exists: reads
 // the table and the speed; a missing value reads as its default.

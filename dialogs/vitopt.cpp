@@ -6,7 +6,9 @@
 #include "resources/dialogues.h"
 
 // The first of the three speed buttons; button 1012 + idelai is the speed.
-static const int32_t kBoutonLent = 1012;
+namespace {
+constexpr int32_t BOUTON_LENT = 1012;
+}  // namespace
 
 // clang-format off
 const WOW_EVNTFONCTION OptionFonction[] = {
@@ -27,14 +29,14 @@ int32_t VitesseOption(HFEN hfen) {
 
 // The dialog's opening: the current speed's button is selected.
 int32_t VitesseInit(HFEN hfen) {
-  WowBoutonCoche(hfen, kBoutonLent + SprMotSeg.idelai, 1);
+  WowBoutonCoche(hfen, BOUTON_LENT + SprMotSeg.idelai, 1);
   return 0;
 }
 
 // OK and the close box alike: the selected button becomes the speed, which
 // the engine task uses from its next wait on; the dialog ends.
 int32_t VitesseClose(HFEN hfen) {
-  int32_t choix = WowBoutonListeChoisi(hfen, kBoutonLent, 3);
+  int32_t choix = WowBoutonListeChoisi(hfen, BOUTON_LENT, 3);
   // Departs for safety: with no button selected (3) the speed is kept, so it
   // never indexes past the three waits.
   if (choix < 3) SprMotSeg.idelai = choix;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/sprjournal.h"
+
 namespace {
 
 // The game's rows as they start (SprJeu); null until the game gives them.
@@ -18,6 +20,7 @@ void CopieSprites() {
   }
 }
 
+// clang-format off
 // SprMotSeg as the program starts, and as SprDonneesInit puts it back.
 constexpr SSPRMOTSEG MotSegDepart() {
   return {
@@ -36,6 +39,7 @@ constexpr SSPRMOTSEG MotSegDepart() {
   };
 }
 
+// clang-format on
 }  // namespace
 
 SOWSPRITE SpriteTab[] = {{-1}, {-1}, {-1}, {-1}, {-1}};
@@ -46,6 +50,7 @@ void SprSpritesDepart(const SOWSPRITE *depart) {
   CopieSprites();
 }
 
+// clang-format off
 // id, bmpcx, bmpcy
 const SOWSPRBMP SpriteBmpTab[] = {
   {70,  32, 32},  // paddle, frame 0
@@ -91,11 +96,14 @@ const SOWSPRBMP SpriteBmpTab[] = {
   {-1,  0,  0},   // end
 };
 static_assert(sizeof SpriteBmpTab / sizeof SpriteBmpTab[0] == NB_SPRBMP + 1);
+// clang-format on
 
+// clang-format off
 // id, idombre, etat, posx, posy, tx, ty, dessine, rx1, ry1, rx2, ry2
 const SOWELEMDECORS ElemDecorsTab[] = {
   {-1, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},  // end
 };
+// clang-format on
 
 SSPRMOTSEG SprMotSeg = MotSegDepart();
 
@@ -125,4 +133,5 @@ void SprDonneesInit() {
   }
   m.direction = d.direction.load();
   m.dessine = d.dessine;
+  SprJournalRaz();
 }

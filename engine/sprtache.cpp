@@ -10,6 +10,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprevnt.h"
 #include "engine/sprindex.h"
+#include "engine/sprjournal.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/wow.h"
@@ -33,7 +34,7 @@ void Action(int (*const SPRJEU::*action)()) {
 // Stores the phase that follows an action, unless the window thread chose a
 // new game while the action ran.
 bool FinDePhase(int32_t avant, int32_t apres) {
-  return SprMotSeg.phase.compare_exchange_strong(avant, apres);
+  return SprJournalCasPhase(avant, apres);
 }
 
 void PhaseEnAttente() {
@@ -55,7 +56,10 @@ void PhasePerteDeVie() {
   Action(&SPRJEU::perte_de_vie);
   SprMotSeg.nbvie = SprMotSeg.nbvie - 1;
   if (SprMotSeg.nbvie == 0) {
-    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) majscr = 1;
+    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) {
+      majscr = 1;
+      SprJournalFinPartie();
+    }
   } else {
     FinDePhase(PHASE_PERTE_DE_VIE, PHASE_EN_ATTENTE);
   }
@@ -80,23 +84,25 @@ void TickDeJeu() {
 }  // namespace
 
 int32_t SprDelai() {
-  int32_t i = SprMotSeg.idelai;
+  int32_t i = SprJournalLit(JRN_VITESSE, SprMotSeg.idelai);
   if (i < 0 || i > 2) i = 1;  // a bad stored speed plays at Normal
   return SprMotSeg.delai[i];
 }
 
 void SprTacheInit() {
-  SprMotSeg.phase = PHASE_PAGE_DE_GARDE;
+  SprJournalPosePhase(PHASE_PAGE_DE_GARDE);
   majscr = 0;
 }
 
 void SprPasse() {
-  int32_t phase = SprMotSeg.phase;
+  SprJournalPasse();
+  int32_t phase = SprJournalLit(JRN_PHASE, SprMotSeg.phase);
   switch (phase) {
     case PHASE_PAGE_DE_GARDE:
       Action(&SPRJEU::page_de_garde);
       break;
     case PHASE_DEBUT_DE_PARTIE:
+      SprJournalDebutPartie();
       Action(&SPRJEU::debut_de_partie);
       SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
       SprMotSeg.score = 0;
@@ -125,7 +131,10 @@ void SprPasse() {
     case PHASE_FIN_DE_PARTIE:
       Action(&SPRJEU::fin_de_partie);
       if (majscr) {
-        if (jeu && jeu->meilleur_score) jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
+        // a replay enters no best score
+        if (!SprJournalRejeu() && jeu && jeu->meilleur_score)
+          jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
+        SprJournalSauve();
         majscr = 0;
       }
       break;
@@ -141,6 +150,7 @@ int SprTache(int param) {
   SprTacheInit();
   for (;;) {
     WowAttend(SprDelai());
+    if (SprJournalVisionnageArrete()) continue;  // the viewer paused a replay
     SprPasse();
   }
   return 0;
@@ -187,7 +197,7 @@ void SprNouveauJeu() { SprMotSeg.phase = PHASE_DEBUT_DE_PARTIE; }
 void SprTableauFini() {
   SprChangePhaseJeu(PHASE_FIN_DE_TABLEAU);
   int32_t perte = PHASE_PERTE_DE_VIE;
-  SprMotSeg.phase.compare_exchange_strong(perte, PHASE_FIN_DE_TABLEAU);
+  SprJournalCasPhase(perte, PHASE_FIN_DE_TABLEAU);
 }
 
 void SprDemandePeinture() { WowMsgPosteSansParam(fenetre, WOW_PEINT); }
@@ -197,9 +207,9 @@ void SprDemandePeinture() { WowMsgPosteSansParam(fenetre, WOW_PEINT); }
 // same tick made. The pause that the window may have stored in this tick
 // gives way, since the life loss or the cleared level ends in a serve pause.
 void SprChangePhaseJeu(int32_t nouvelle) {
-  int32_t cur = SprMotSeg.phase;
+  int32_t cur = SprJournalLit(JRN_PHASE, SprMotSeg.phase);
   while (cur == PHASE_JEU || cur == PHASE_EN_PAUSE) {
-    if (SprMotSeg.phase.compare_exchange_weak(cur, nouvelle)) return;
+    if (SprJournalCasPhase(cur, nouvelle)) return;
   }
 }
 

@@ -14,18 +14,19 @@ extern int _SprTacheId;  // task number of the engine task
 // start and the collision pairs. The engine reaches the game only through
 // this table, so it knows none of the game's modules by name.
 struct SPRJEU {
-  int (*page_de_garde)();         // phase 1, every pass
-  int (*debut_de_partie)();       // phase 2
-  int (*debut_de_tableau)();      // phase 3
-  int (*en_attente_avant_init)(); // phase 4, before the sprites' init routines
-  int (*en_attente_apres_init)(); // phase 4, after them
-  int (*en_pause)();              // phase 5, every pass
-  int (*perte_de_vie)();          // phase 6
-  int (*fin_de_tableau)();        // phase 7
-  int (*fin_de_partie)();         // phase 8, every pass
-  void (*meilleur_score)(int32_t score, int32_t niveau);  // once per game over
-  const SOWSPRITE *sprites;       // SPR_NB rows and the end row
-  const SOWSPRCOR *paires;        // ends with the row whose isprite1 is -1
+  int (*page_de_garde)();          // phase 1, every pass
+  int (*debut_de_partie)();        // phase 2
+  int (*debut_de_tableau)();       // phase 3
+  int (*en_attente_avant_init)();  // phase 4, before the sprites' init routines
+  int (*en_attente_apres_init)();  // phase 4, after them
+  int (*en_pause)();               // phase 5, every pass
+  int (*perte_de_vie)();           // phase 6
+  int (*fin_de_tableau)();         // phase 7
+  int (*fin_de_partie)();          // phase 8, every pass
+  // Once per game over: the best-score entry.
+  void (*meilleur_score)(int32_t score, int32_t niveau);
+  const SOWSPRITE *sprites;  // SPR_NB rows and the end row
+  const SOWSPRCOR *paires;   // ends with the row whose isprite1 is -1
 };
 
 // Hands the game's table to the engine (kept, not copied) and puts the

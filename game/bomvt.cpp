@@ -17,6 +17,7 @@ struct SBONUSGENRE {
   int32_t idbmp; // first of the three pictures it falls with
 };
 
+// clang-format off
 // Row i is kind i.
 const SBONUSGENRE BonusGenreTab[] = {
   {'V', IMG_BONUS_VIE},          // 0: one more life
@@ -26,6 +27,7 @@ const SBONUSGENRE BonusGenreTab[] = {
   {'M', IMG_BONUS_MISSILE},      // 4: missile
   {'R', IMG_BONUS_SUPER_BOULE},  // 5: super ball
 };
+// clang-format on
 const int32_t NB_BONUSGENRE = sizeof BonusGenreTab / sizeof BonusGenreTab[0];
 static_assert(NB_BONUSGENRE == 6);
 

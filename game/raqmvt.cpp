@@ -3,6 +3,7 @@
 #include "game/raqmvt.h"
 
 #include "engine/sprindex.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "layer/gow.h"
 #include "playfield/mbdecors.h"
@@ -29,6 +30,7 @@ void GranditPas(SOWSPRITE *s) {
 }  // namespace
 
 void RaqInitCompteur() { compt_pas = 0; }
+int32_t *RaqCompteurPas() { return &compt_pas; }
 
 // The serve (engine, phase 4) puts the paddle back at (190, 20), first frame.
 // Deliberate: compt_pas is kept, so a count left from the last life carries.
@@ -47,7 +49,7 @@ int32_t raqinit(SOWSPRITE *s) {
 // Each play tick: move by the held arrow, then animate. A step that would
 // cross a side is skipped whole (deliberate: the paddle may stop short).
 int32_t raqmvt(SOWSPRITE *s) {
-  int32_t direction = SprMotSeg.direction;
+  int32_t direction = SprJournalLit(JRN_DIRECTION, SprMotSeg.direction);
   if (direction == DIR_GAUCHE) {
     if (s->posx - s->pasx >= 0) s->posx -= s->pasx;
     GranditPas(s);

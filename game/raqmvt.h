@@ -13,3 +13,6 @@ void DetruitRaquette();
 
 // Puts the paddle's step counter back to its program-start value (tests).
 void RaqInitCompteur();
+// The step counter itself: part of the state a new game starts from, since
+// it carries from one life, and one game, to the next.
+int32_t *RaqCompteurPas();

@@ -8,6 +8,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprindex.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/boulmvt.h"
 #include "game/raqmvt.h"

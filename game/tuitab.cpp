@@ -8,6 +8,7 @@
 #include "game/raqboule.h"
 #include "game/raqmvt.h"
 
+// clang-format off
 // id, idombre, idbmpref, etat, posx, posy, rx1, ry1, rx2, ry2,
 // init, mouvement, efface, nonvalide, refresh, direction, pasx, pasy,
 // attendrefref, attendref
@@ -27,3 +28,4 @@ const SOWSPRCOR SpriteTabEvnt[] = {
   {-1,           0,         nullptr},        // end
 };
 static_assert(sizeof SpriteTabEvnt / sizeof SpriteTabEvnt[0] == 3);
+// clang-format on

@@ -17,9 +17,10 @@
 #include <thread>
 
 int32_t DOWTACHEIDPRESENT[DOW_NBTACHE];
-static pthread_t DOWTACHEID[DOW_NBTACHE];
 
 namespace {
+
+pthread_t DOWTACHEID[DOW_NBTACHE];
 
 // Thrown by WowAttend in a task asked to stop; caught by the thread's entry.
 struct DowArret {};
@@ -34,6 +35,7 @@ struct Tache {
 Tache taches[DOW_NBTACHE];
 
 thread_local Tache *tache_courante = nullptr;
+thread_local long attentes_faites = 0;
 
 const size_t PILE_MIN = 256 * 1024;  // Linux refuses smaller; text drawing needs ~100 KiB
 
@@ -105,7 +107,10 @@ int DowDetruitTache(int id) {
   return 0;
 }
 
+long DowAttentesFaites() { return attentes_faites; }
+
 int WowAttend(long ms) {
+  attentes_faites++;
   if (Fictive(ms)) {
     if (tache_courante) {
       std::lock_guard<std::mutex> l(tache_courante->verrou);

@@ -10,6 +10,9 @@ extern int32_t DOWTACHEIDPRESENT[DOW_NBTACHE];
 int DowCreeTache(int *id, int taille, int (*routine)(int), void *param);
 int DowDetruitTache(int id);
 int WowAttend(long ms);
+// How many waits the calling thread has begun since it started (the game's
+// record places a change by the waits of the pass it came in).
+long DowAttentesFaites();
 
 // Stops every task still running; called at program end before the
 // program's data goes.

@@ -108,14 +108,15 @@ void Montre(const Montrer &m) {
 // call's code; the change is repainted once the lock is released, since the
 // widget's paint takes the lock itself.
 template <typename Dessin>
-int SousVerrou(Dessin dessin) {
+inline int SousVerrou(const Dessin &dessin) {
   Montrer m;
-  int code;
-  {
-    std::lock_guard<std::mutex> l(verrou);
-    code = dessin(&m);
-  }
-  Montre(m);
+  // A plain lock and unlock: nothing the drawing does throws an exception
+  // the program lives on after, and this form measured faster than a scoped
+  // guard on the per-picture draws (docs/performance.md).
+  verrou.lock();
+  int code = dessin(&m);
+  verrou.unlock();
+  if (m.vue) Montre(m);
   return code;
 }
 
@@ -470,11 +471,13 @@ int SpriteLibEtat() {
 
 // The first step of the three sprite draws, under the lock: 1 when dest is
 // not in use, 11 when the store holds no bitmap idbmp, else 0 and its index.
-static int DestEtImage(short dest, int idbmp, int *i) {
+namespace {
+int DestEtImage(short dest, int idbmp, int *i) {
   if (!Utilise(dest)) return 1;
   *i = Trouve(idbmp);
   return *i < 0 ? 11 : 0;
 }
+}  // namespace
 
 // Draws stored bitmap idbmp at (x, y) on dest; a bad store number draws
 // nothing and still succeeds.

@@ -141,12 +141,14 @@ bool GowVue::VersJeu(const QPoint &p, QPoint *jeu) const {
   return true;
 }
 
+namespace {
 // The surface pixels that cover widget rectangle r (clipped to the field).
-static QRect VersSurface(const QRect &r, QPoint origine, int zoom) {
+QRect VersSurface(const QRect &r, QPoint origine, int zoom) {
   auto bas = [zoom](int v) { return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom); };
   QPoint a = r.topLeft() - origine, b = r.bottomRight() - origine;
   return QRect(QPoint(bas(a.x()), bas(a.y())), QPoint(bas(b.x()), bas(b.y())));
 }
+}  // namespace
 
 bool GowVue::event(QEvent *e) {
   if (e->type() == TypeAbimes()) {

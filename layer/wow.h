@@ -8,6 +8,9 @@
 // Application hooks, supplied by the game: before and after the loop.
 void WowAppliInit();
 void WowAppliTermine();
+// --verify FILE: checks a recorded game headless, before any window; gives
+// the program's exit status.
+int WowAppliVerifie(const char *chemin);
 
 void WowSystemeInit();
 int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,

@@ -53,11 +53,11 @@ enum : uint32_t {
 enum : uint32_t { NOTIF_CLIC = 0, NOTIF_DOUBLE_CLIC = 2, NOTIF_PERTE_FOCUS = 512 };
 
 // The control number of the window system's cancel command, given by Escape.
-const int32_t kAnnule = 2;
+constexpr int32_t ANNULE = 2;
 
 // The font that stands in for the templates' "MS Sans Serif": the same
 // metrics, installed with the game.
-const char *const kPolice = "Liberation Sans";
+constexpr char POLICE[] = "Liberation Sans";
 
 }  // namespace
 
@@ -147,7 +147,7 @@ class WowDialogue : public QDialog {
     fct(this, MSG_FERME, 0);
   }
   // Escape is the cancel command, which the tables may or may not answer.
-  void reject() override { Commande(kAnnule); }
+  void reject() override { Commande(ANNULE); }
   // A code posted to the dialog's slot: 511 is its close request, 507 its
   // repaint (which no table answers), 1024 and above come as themselves.
   bool event(QEvent *e) override {
@@ -185,7 +185,7 @@ struct SBASE {
 // its base units: the width of the 52 letters over 26, plus 1, halved; the
 // font's height.
 SBASE PoliceDialogue(const SDLGMODELE &m, QFont *police) {
-  *police = QFont(QString::fromLatin1(kPolice));
+  *police = QFont(QString::fromLatin1(POLICE));
   police->setPixelSize((m.points * 96 + 36) / 72);
   QFontMetrics fm(*police);
   int lettres = fm.horizontalAdvance(

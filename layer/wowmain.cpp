@@ -16,6 +16,8 @@
 int main(int argc, char **argv) {
   // The command line first: help, version and usage errors need no display.
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
+  // A replay is checked with no window, no display and no wait.
+  if (!Wow_Args.verifie.empty()) return WowAppliVerifie(Wow_Args.verifie.c_str());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;  // the source of every resource

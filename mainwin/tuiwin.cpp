@@ -7,6 +7,7 @@
 #include "dialogs/bstenreg.h"
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
@@ -14,6 +15,7 @@
 #include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
+#include "mainwin/tuirejeu.h"
 #include "playfield/cblitdec.h"
 #include "resources/dialogues.h"
 #include "score/scoreaff.h"
@@ -29,6 +31,7 @@ enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
 
+// clang-format off
 // What the engine runs of the game, handed over before its task starts.
 const SPRJEU JeuTuilerondo = {
     JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
@@ -36,7 +39,9 @@ const SPRJEU JeuTuilerondo = {
     JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
     BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
 };
+// clang-format on
 
+// clang-format off
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     // evnt                id                  fct
@@ -57,8 +62,10 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_PEINT,            0,                  Paint},                 // repaint
     {WOW_FERME,            0,                  Quitter},               // close box
     {WOW_DETRUIT,          0,                  FenetreDetruit},        // window destroyed
+    {WOW_TOUCHE_PRESSEE,   27,                 EchapPressee},          // Escape (a replay only)
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
+// clang-format on
 
 // Called by the window layer before its loop: settings read, the main
 // window registered, made and sized.
@@ -74,7 +81,11 @@ void WowAppliInit() {
 
 // Called by the window layer after its loop: the best scores and the speed
 // are stored.
-void WowAppliTermine() { BestEcrit(); }
+void WowAppliTermine() {
+  if (!SprJournalRejeu()) BestEcrit();  // watching a replay stores nothing
+}
+
+const char *TuiFichierNiveaux() { return FICHIER_NIVEAUX; }
 
 // WOW_CREE, during the window's creation: the start-up runs from the loop.
 int32_t Create(HFEN hfen) {
@@ -117,12 +128,16 @@ int32_t User(HFEN hfen) {
   }
   m.dessine = 1;
   SprJeu(&JeuTuilerondo);
+  if (RejeuDemarre(hfen) != 0) {  // a replay that cannot be shown here
+    WowMsgPosteMessageQuitCode(hfen, 1);
+    return 1;
+  }
   // The panel's layout, once for every level, before the engine runs: the
   // repaint reads it on this thread while the engine draws the panel.
   ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
                    PANNEAU_POINT, PANNEAU_FOND);
   SprLanceTache(hfen);
-  MenApropos(hfen);
+  if (!SprJournalRejeu()) MenApropos(hfen);
   return 0;
 }
 
@@ -138,6 +153,7 @@ int32_t Paint(HFEN hfen) {
 
 // Left arrow down: ends a pause, then holds the direction, in every phase.
 int32_t FlecheGauchePressee(HFEN hfen) {
+  if (SprJournalRejeu()) return 0;  // a replay plays the recorded keys only
   if (SprEstJeuEnPause()) SprSortPause();
   SprMotSeg.direction = DIR_GAUCHE;
   return 0;
@@ -145,6 +161,7 @@ int32_t FlecheGauchePressee(HFEN hfen) {
 
 // Right arrow down: the same to the right.
 int32_t FlecheDroitePressee(HFEN hfen) {
+  if (SprJournalRejeu()) return 0;
   if (SprEstJeuEnPause()) SprSortPause();
   SprMotSeg.direction = DIR_DROITE;
   return 0;
@@ -153,17 +170,23 @@ int32_t FlecheDroitePressee(HFEN hfen) {
 // deliberate: releasing either arrow stops the paddle, even while the
 // other arrow is still held; its next key repeat moves it again.
 int32_t FlecheGaucheRelachee(HFEN hfen) {
+  if (SprJournalRejeu()) return 0;
   SprMotSeg.direction = 0;
   return 0;
 }
 
 int32_t FlecheDroiteRelachee(HFEN hfen) {
+  if (SprJournalRejeu()) return 0;
   SprMotSeg.direction = 0;
   return 0;
 }
 
 // P down: pauses, in play only.
 int32_t PausePressee(HFEN hfen) {
+  if (SprJournalRejeu()) {  // P pauses the viewing of a replay
+    SprJournalVisionnageBascule();
+    return 0;
+  }
   if (SprPausePossible()) SprPause();
   return 0;
 }
@@ -171,6 +194,10 @@ int32_t PausePressee(HFEN hfen) {
 // The player went to another application: the game pauses as with P, and
 // the paddle stops, since the arrow's release goes to the other application.
 int32_t AppliQuittee(HFEN hfen) {
+  if (SprJournalRejeu()) {  // a replay's viewing pauses, and the record alone moves the paddle
+    if (!SprJournalVisionnageArrete()) SprJournalVisionnageBascule();
+    return 0;
+  }
   PausePressee(hfen);
   SprMotSeg.direction = 0;
   return 0;
@@ -178,6 +205,8 @@ int32_t AppliQuittee(HFEN hfen) {
 
 // Game, New (and the engine on the title page): a new game at the next pass.
 int32_t NouveauJeu(HFEN hfen) {
+  // While a replay is watched only the title page's own start is taken.
+  if (SprJournalRejeu() && SprMotSeg.phase != PHASE_PAGE_DE_GARDE) return 0;
   SprNouveauJeu();
   return 0;
 }
@@ -188,9 +217,15 @@ int32_t Quitter(HFEN hfen) {
   return 0;
 }
 
+// Escape: stops the watching of a replay; in a game it does nothing.
+int32_t EchapPressee(HFEN hfen) {
+  if (SprJournalRejeu()) Quitter(hfen);
+  return 0;
+}
+
 int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                   // Info, Best of
 int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                 // Info, About
-int32_t Option(HFEN hfen) { return VitesseOption(hfen); }               // Options
+int32_t Option(HFEN hfen) { return SprJournalRejeu() ? 0 : VitesseOption(hfen); }  // Options
 int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }      // Info, How to play
 
 // WOW_DETRUIT, when the window goes while the loop runs: the engine task

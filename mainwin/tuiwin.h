@@ -13,7 +13,7 @@ extern HFEN hfenClient;    // the window the screen surface draws on (the main w
 // the engine (tests hand them over the same way).
 extern const SPRJEU JeuTuilerondo;
 
-enum { NB_FENPRIN = 17 };
+enum { NB_FENPRIN = 18 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -37,8 +37,12 @@ int32_t PausePressee(HFEN hfen);
 int32_t AppliQuittee(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
 int32_t Quitter(HFEN hfen);
+int32_t EchapPressee(HFEN hfen);
 int32_t BestOf(HFEN hfen);
 int32_t MenApropos(HFEN hfen);
 int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
+
+// The level file's bare name, as the game opens it.
+const char *TuiFichierNiveaux();

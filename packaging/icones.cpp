@@ -17,7 +17,7 @@ int main(int argc, char **argv) {
   }
   for (int i = 2; i < argc; i++) {
     QString arg = QString::fromLocal8Bit(argv[i]);
-    int egal = arg.indexOf('=');
+    int egal = static_cast<int>(arg.indexOf('='));
     int taille = egal > 0 ? arg.left(egal).toInt() : 0;
     if (taille <= 0) {
       std::fprintf(stderr, "%s: bad argument %s\n", argv[0], argv[i]);

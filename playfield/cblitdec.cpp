@@ -42,7 +42,8 @@ int32_t LitLongueur(int fic, bool *present) {
 void Decode(const char *runs, int32_t n, char *pt) {
   int32_t cellule = 0;
   for (int32_t i = 0; i + 1 < n && cellule < CELLULES; i += 2) {
-    int32_t compte = static_cast<signed char>(runs[i]);
+    // Counts are signed on purpose (see above).
+    int32_t compte = static_cast<signed char>(runs[i]);  // NOLINT(bugprone-signed-char-misuse)
     for (int32_t j = 0; j < compte && cellule < CELLULES; j++) pt[cellule++] = runs[i + 1];
   }
 }
@@ -143,4 +144,28 @@ int32_t KbDessineDecors(int16_t iddessin, int16_t idsprite, const SKBDECORS *dec
 // top-left corner: the bottom-up height of the cell is 368 - y.
 void KbDessine1Case(int16_t iddessin, int16_t idsprite, int32_t idbmp, int32_t x, int32_t y) {
   GowAfficheSprite(iddessin, idsprite, idbmp, x, (ECRAN_TY - CASE_TY) - y, 1);
+}
+
+// The level file's identity for the game's record: its size in bytes and
+// the CRC-32 of its bytes, read through the file service by the name the
+// game opens it with. 1 when the file cannot be read. Called at start-up,
+// never during play.
+int32_t KbIdentiteDec(const char *nom, uint32_t *taille, uint32_t *somme) {
+  int fic;
+  if (!nom || FowOuvre(&fic, nom, 2) != 0) return 1;
+  uint32_t crc = 0xFFFFFFFFu, n = 0;
+  unsigned char bloc[FOW_TAILLEBLOC];
+  for (;;) {
+    unsigned long lu = FowPrendBuffer(fic, bloc, sizeof bloc);
+    for (unsigned long i = 0; i < lu; i++) {
+      crc ^= bloc[i];
+      for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    n += static_cast<uint32_t>(lu);
+    if (lu < sizeof bloc) break;
+  }
+  FowFerme(fic);
+  *taille = n;
+  *somme = ~crc;
+  return 0;
 }

@@ -7,6 +7,7 @@ static_assert(DECORS_TX * CASE_TX == CHAMP_TX && DECORS_TY * CASE_TY == ECRAN_TY
 
 char mbvdecors[NB_CASES + 1];
 
+// clang-format off
 // car, idbmp
 const SKBCHARIDBMP mbiddecors[] = {
   {'.', IMG_CASE_VIDE},  // empty cell, black
@@ -27,5 +28,6 @@ const SKBCHARIDBMP mbiddecors[] = {
   {0, 0},      // end
 };
 static_assert(sizeof mbiddecors / sizeof mbiddecors[0] == 16);
+// clang-format on
 
 SKBDECORS MBPACDEC1 = {mbvdecors, mbiddecors, DECORS_TX, DECORS_TY, CASE_TX, CASE_TY};

@@ -11,6 +11,7 @@ struct SRESCHAINE {
 
 // Number of the alert text for a file that does not open ("%s": its name).
 enum : int32_t { CHAINE_FICHIER_ABSENT = 1061 };
+enum : int32_t { CHAINE_REJEU_REFUSE = 1062 };  // a replay that cannot be shown
 
 extern const SRESCHAINE ChaineTab[];
 extern const int32_t NB_CHAINES;

@@ -4,13 +4,15 @@
 
 const char DLG_TEXTE_REGLAGES[] = "~/.config/Quintavell/TUILROND.ini";
 
-#define NB(t) static_cast<int32_t>(sizeof t / sizeof t[0])
+#define NB(t) static_cast<int32_t>(sizeof(t) / sizeof((t)[0]))
 
 // clang-format off
 
+namespace {
+
 // 1000, Best score: places 1 to 3 with score and level.
 //    kind               id           text      bmp   x    y    cx   cy  style
-static const SDLGCONTROLE Meilleurs[] = {
+const SDLGCONTROLE Meilleurs[] = {
   {DLG_CADRE,          DLG_SANS_ID, nullptr,    0,  15,  12, 160, 77, 0},  // frame round the table
   {DLG_BOUTON,         32,          "Ok",       0,  21,  99,  40, 14, 0},  // Ok
   {DLG_TEXTE,          DLG_SANS_ID, "Score",    0,  70,  23,  36,  8, 0},  // heading Score
@@ -29,7 +31,7 @@ static_assert(sizeof Meilleurs / sizeof Meilleurs[0] == 13);
 
 // 1010, Options: one group of three speeds.
 //    kind               id           text      bmp   x    y    cx   cy  style
-static const SDLGCONTROLE Options[] = {
+const SDLGCONTROLE Options[] = {
   {DLG_BOUTON_DEFAUT,  32,          "OK",       0,  76, 100,  50, 14, 0},           // OK
   {DLG_CADRE,          1011,        "Speed",    0,   8,   8, 116, 76, DLG_GROUPE},  // frame Speed
   {DLG_RADIO,          1012,        "Slow",     0,  28,  26,  60, 12, 0},           // speed 0
@@ -40,7 +42,7 @@ static_assert(sizeof Options / sizeof Options[0] == 5);
 
 // 1020, About: name and version are set when it opens; the rest is ours.
 //    kind               id           text                                  bmp   x    y    cx   cy  style
-static const SDLGCONTROLE APropos[] = {
+const SDLGCONTROLE APropos[] = {
   {DLG_TEXTE_CENTRE,   1021,        nullptr,                                0,  13,  10, 144,  8, 0},  // display name
   {DLG_TEXTE_CENTRE,   1022,        nullptr,                                0,  12,  31, 144,  8, 0},  // version line
   {DLG_TEXTE_CENTRE,   DLG_SANS_ID, "Made by the Tuilerondo developers",    0,  11,  57, 144,  8, 0},  // author line
@@ -56,7 +58,7 @@ static_assert(sizeof APropos / sizeof APropos[0] == 8);
 // deliberate: the texts read exactly as players of the game have always seen
 // them, misspellings included; the tests compare them letter for letter.
 //    kind               id           text                                                               bmp   x    y    cx   cy  style
-static const SDLGCONTROLE Comment[] = {
+const SDLGCONTROLE Comment[] = {
   {DLG_BOUTON,         32,          "OK",                                                                0,  14, 195,  50, 14, 0},  // OK
   {DLG_CADRE,          DLG_SANS_ID, "Keys",                                                              0,  14,  10, 223, 57, 0},  // frame Keys
   {DLG_TEXTE,          DLG_SANS_ID, "Letf and right arrow keys to move or end pause",                    0,  24,  25, 175,  8, 0},  // arrows, English
@@ -77,6 +79,8 @@ static const SDLGCONTROLE Comment[] = {
   {DLG_TEXTE,          DLG_SANS_ID, "Brake - Frein",                                                     0,  57, 170,  60,  8, 0},  // brake
 };
 static_assert(sizeof Comment / sizeof Comment[0] == 18);
+
+}  // namespace
 
 //  id            caption                         font             pt abs   x   y   cx   cy  controls
 const SDLGMODELE DialogueTab[] = {

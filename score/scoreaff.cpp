@@ -8,6 +8,7 @@
 #include "engine/sprindex.h"
 #include "layer/gow.h"
 
+// clang-format off
 // car, definition          rows top to bottom
 const SKBCARDEF ScoreCarDef[] = {
   {'S', 31183},  // ### / #.. / ### / ..# / ###
@@ -39,6 +40,7 @@ const SKBCARDEF ScoreCarDef[] = {
   {0,   0},      // end
 };
 static_assert(sizeof ScoreCarDef / sizeof ScoreCarDef[0] == NB_CARDEF + 1);
+// clang-format on
 
 SSCOREAFFSEG ScoreAffSeg;
 

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   openbox libxcb1-dev
   clang libclang-rt-14-dev
+  clang-tidy clang-format cppcheck
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
 )

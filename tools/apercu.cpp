@@ -39,7 +39,7 @@ QImage ApercuNiveau(const std::string &cellules, const SKBCHARIDBMP *table, int 
   std::map<int32_t, QImage> lues;
   for (int r = 0; r < LIGNES; r++)
     for (int c = 0; c < COLONNES; c++) {
-      size_t i = static_cast<size_t>(c + r * COLONNES);
+      size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * COLONNES;
       int32_t id = ImageDe(table, static_cast<signed char>(i < cellules.size() ? cellules[i] : 0));
       if (id < 0) continue;
       auto trouve = lues.find(id);

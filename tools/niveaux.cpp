@@ -68,6 +68,7 @@ std::vector<bool> Atteignables(const std::string &cellules) {
   const int derniere = NIV_LIGNES - NIV_LIGNES_RAQUETTE;  // the serve row
   std::vector<bool> vu(NIV_CELLULES, false);
   std::vector<int> pile;
+  pile.reserve(NIV_COLONNES);
   for (int c = 0; c < NIV_COLONNES; c++) pile.push_back(c + derniere * NIV_COLONNES);
   while (!pile.empty()) {
     int i = pile.back();
@@ -252,7 +253,8 @@ std::vector<std::string> NiveauxDepuisFichier(const std::string &fichier, const 
     int cellule = 0;
     bool coupe = false;
     for (uint64_t i = 0; i + 1 < lus; i += 2) {
-      int compte = static_cast<signed char>(octets[p + i]);
+      // A count byte is signed: 0 and below write nothing.
+      int compte = static_cast<signed char>(octets[p + i]);  // NOLINT(bugprone-signed-char-misuse)
       for (int j = 0; j < compte; j++) {
         if (cellule == NIV_CELLULES) {
           coupe = true;

@@ -20,25 +20,25 @@
 
 namespace {
 
-const int kPremier = 70;      // first bitmap id
-const int kDernier = 109;     // last bitmap id
-const int kLoupe = 6;         // enlargement of the contact sheet
-const int kColonnes = 8;      // pictures per row of the sheet
-const int kCase = 32 * kLoupe + 24;
-const int kLegende = 22;
+const int PREMIER = 70;      // first bitmap id
+const int DERNIER = 109;     // last bitmap id
+const int LOUPE = 6;         // enlargement of the contact sheet
+const int COLONNES = 8;      // pictures per row of the sheet
+const int CASE = 32 * LOUPE + 24;
+const int LEGENDE = 22;
 
 QImage Bitmap(int id) { return QImage(QString(":/bitmaps/%1.xpm").arg(id)); }
 
 // Draws one enlarged picture with its frame and label at (x, y).
 void Vignette(QPainter &p, const QImage &img, const QString &nom, int x, int y) {
   p.setPen(QColor(200, 200, 200));
-  p.drawText(QRect(x, y, kCase, kLegende), Qt::AlignLeft | Qt::AlignVCenter, nom);
+  p.drawText(QRect(x, y, CASE, LEGENDE), Qt::AlignLeft | Qt::AlignVCenter, nom);
   if (img.isNull()) {
     p.setPen(QColor(255, 80, 80));
-    p.drawText(QRect(x, y + kLegende, kCase, 40), Qt::AlignLeft, "missing");
+    p.drawText(QRect(x, y + LEGENDE, CASE, 40), Qt::AlignLeft, "missing");
     return;
   }
-  QRect cible(x, y + kLegende, img.width() * kLoupe, img.height() * kLoupe);
+  QRect cible(x, y + LEGENDE, img.width() * LOUPE, img.height() * LOUPE);
   p.setPen(QColor(90, 90, 110));
   p.drawRect(cible.adjusted(-1, -1, 0, 0));
   p.drawImage(cible, img);
@@ -46,10 +46,10 @@ void Vignette(QPainter &p, const QImage &img, const QString &nom, int x, int y) 
 
 // The contact sheet: every bitmap, then the icon sizes.
 int Planche(const char *chemin) {
-  const int nb = kDernier - kPremier + 1;
-  const int rangs = (nb + kColonnes - 1) / kColonnes;
-  const int haut_icones = 256 + kLegende + 16;
-  QImage out(kColonnes * kCase + 16, rangs * (kCase + kLegende) + haut_icones + 16,
+  const int nb = DERNIER - PREMIER + 1;
+  const int rangs = (nb + COLONNES - 1) / COLONNES;
+  const int haut_icones = 256 + LEGENDE + 16;
+  QImage out(COLONNES * CASE + 16, rangs * (CASE + LEGENDE) + haut_icones + 16,
              QImage::Format_RGB32);
   out.fill(QColor(40, 40, 48));
   QPainter p(&out);
@@ -57,21 +57,21 @@ int Planche(const char *chemin) {
   p.setFont(f);
   int manquants = 0;
   for (int i = 0; i < nb; ++i) {
-    int id = kPremier + i;
+    int id = PREMIER + i;
     QImage img = Bitmap(id);
     manquants += img.isNull();
     QString nom = img.isNull() ? QString::number(id)
                                : QString("%1  (%2 x %3)").arg(id).arg(img.width()).arg(img.height());
-    Vignette(p, img, nom, 8 + (i % kColonnes) * kCase, 8 + (i / kColonnes) * (kCase + kLegende));
+    Vignette(p, img, nom, 8 + (i % COLONNES) * CASE, 8 + (i / COLONNES) * (CASE + LEGENDE));
   }
-  int x = 8, y = 8 + rangs * (kCase + kLegende);
+  int x = 8, y = 8 + rangs * (CASE + LEGENDE);
   for (const char *nom : {"100-16", "100", "100-48", "100-64", "100-128", "100-256"}) {
     QImage img(QString(":/icons/%1.xpm").arg(nom));
     p.setPen(QColor(200, 200, 200));
-    p.drawText(QRect(x, y, 300, kLegende), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(x, y, 300, LEGENDE), Qt::AlignLeft | Qt::AlignVCenter,
                QString("icon %1").arg(nom));
     if (!img.isNull()) {
-      p.drawImage(x, y + kLegende, img);
+      p.drawImage(x, y + LEGENDE, img);
       x += std::max(img.width() + 24, 90);
     } else {
       ++manquants;
@@ -92,7 +92,7 @@ struct Glyphe {
   char car;
   int definition;
 };
-const Glyphe kGlyphes[] = {
+const Glyphe GLYPHES[] = {
     {'S', 31183}, {'C', 31015}, {'O', 31599}, {'R', 31733}, {'E', 31207},
     {'L', 18727}, {'I', 29847}, {'F', 31140}, {'V', 23378}, {'0', 31599},
     {'1', 11415}, {'2', 29671}, {'3', 29647}, {'4', 18889},
@@ -101,7 +101,7 @@ const Glyphe kGlyphes[] = {
 // Writes a text in the dot font; (x, y) is the top-left of its first cell.
 void Texte(QPainter &p, const QImage &point, const char *s, int x, int y) {
   for (; *s; ++s, x += 24) {
-    for (const Glyphe &g : kGlyphes) {
+    for (const Glyphe &g : GLYPHES) {
       if (g.car != *s) continue;
       for (int bit = 0; bit < 15; ++bit) {
         if (!(g.definition & (1 << bit))) continue;

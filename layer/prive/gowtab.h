@@ -27,8 +27,8 @@ struct LIBSPRITEIND {
   int16_t nbsprite;  // bitmaps loaded, 0 to 256
   int16_t idecran;   // the surface it was made compatible with
   int32_t tx, ty;
-  int32_t maxty;     // tallest bitmap of the current row
-  int32_t x, y;      // where the next bitmap goes
+  int32_t maxty;  // tallest bitmap of the current row
+  int32_t x, y;   // where the next bitmap goes
 };
 extern LIBSPRITEIND LibSpriteInd;
 

@@ -37,7 +37,7 @@ until_ test -s "$work/display"
 export DISPLAY=:$(head -n1 "$work/display")
 
 mkdir -p "$work/cwd" "$work/config"
-(cd "$work/cwd" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" exec "$exe") > "$work/game.log" 2>&1 &
+(cd "$work/cwd" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" exec "$exe") > "$work/game.log" 2>&1 &
 game=$!
 
 # The id of the window whose title matches, waiting for it up to a minute.

@@ -260,6 +260,7 @@ TEST_P(Arret, EndsAtOnceWithStatusZeroAndTheSettingsStored) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(racine + "/data"));  // recorded games
   p.setProcessEnvironment(env);
   p.start(QString::fromStdString(TUILERONDO_EXE), {});
   ASSERT_TRUE(p.waitForStarted(60000));

@@ -52,6 +52,7 @@ TEST(ImageManquante, EachPictureThatFailsGivesOneAlertAndTheStartGoesOn) {
   std::string d = DossierTemporaire();
   std::filesystem::create_directories(d + "/config");
   setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);  // recorded games
   std::filesystem::create_directories(d + "/images");
   std::filesystem::current_path(d + "/images");
   EcritFichierNiveaux("VEZODAZO.DEC", {"1111\n"});

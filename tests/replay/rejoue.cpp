@@ -32,12 +32,15 @@
 #include <vector>
 
 #include "engine/sprdata.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
 #include "layer/dow.h"
+#include "mainwin/tuirejeu.h"
 #include "mainwin/tuiwin.h"
+#include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 #include "support/monde.h"
 
@@ -190,9 +193,18 @@ void RappelAttente(long) {
   if (++attentes_passe == attente_nouveau) NouveauJeu(DHHFEN);
 }
 
-// Plays a script and gives the log and the states it asked for.
-std::string Joue(const Script &sc) {
+// The level file's identity, for the game's record.
+void DonneIdentite() {
+  uint32_t taille = 0, somme = 0;
+  ASSERT_EQ(KbIdentiteDec("NIVEAUX.DEC", &taille, &somme), 0);
+  SprJournalNiveaux(taille, somme);
+}
+
+// Plays a script and gives the log and the states it asked for. With
+// journal, also the game's record, closed at the last pass.
+std::string Joue(const Script &sc, std::string *journal = nullptr) {
   MondeDebut(sc.niveaux);
+  RejeuEtatsEnregistre();  // once, the start state as the game's table sets it
   for (int i = 0; i < 3; i++) {
     SprMotSeg.bstscr[i] = sc.meilleurs[2 * i];
     SprMotSeg.bstlvl[i] = sc.meilleurs[2 * i + 1];
@@ -245,6 +257,43 @@ std::string Joue(const Script &sc) {
   }
   EcritEtat(o, sc.passes);
   DowAttentesRappel(nullptr);
+  if (journal) {
+    DonneIdentite();
+    SprJournalClot();
+    *journal = SprJournalTexte();
+  }
+  MondeFin();
+  return o.str();
+}
+
+// The end state a record must give again, from the log's last state: the
+// held direction is left out (a key the engine never read is no part of
+// the game), and so are the best scores (a replay enters none).
+std::string EtatRejouable(const std::string &log) {
+  std::istringstream in(log.substr(log.rfind("== passe")));
+  std::ostringstream o;
+  std::string ligne;
+  while (std::getline(in, ligne)) {
+    if (ligne.rfind("meilleurs", 0) == 0) continue;
+    size_t d = ligne.find(" direction ");
+    if (ligne.rfind("phase ", 0) == 0 && d != std::string::npos) ligne.resize(d);
+    o << ligne << "\n";
+  }
+  return o.str();
+}
+
+// Plays a record headless in a fresh world holding the script's levels and
+// gives the end state as the log writes it.
+std::string Rejoue(const Script &sc, const std::string &journal, std::string *faute) {
+  MondeDebut(sc.niveaux);
+  DonneIdentite();
+  std::ostringstream o;
+  *faute = SprJournalCharge(journal);
+  if (faute->empty()) {
+    SJOURNALRESULTAT r{};
+    if (!SprJournalVerifie(&r, faute) && faute->empty()) *faute = "the stated result differs";
+  }
+  EcritEtat(o, sc.passes);
   MondeFin();
   return o.str();
 }
@@ -301,6 +350,22 @@ TEST_P(Rejeu, EndStateMatchesTheExpectedText) {
   ASSERT_FALSE(attendu.empty()) << "no expected file " << chemin;
   EXPECT_TRUE(attendu == obtenu) << nom << " differs from " << chemin << "\n"
                                  << Difference(attendu, obtenu);
+}
+
+// The game's own record of each case that the keys alone play, played back
+// headless, ends in the same state as the case.
+TEST_P(Rejeu, ItsRecordPlaysBackToTheSameEndState) {
+  const std::string dir = TUILERONDO_REPLAY_DIR;
+  Script sc = LitScript(dir + "/cases/" + GetParam().nom + ".rep");
+  for (const Action &a : sc.actions)
+    if (a.quoi == "pose" || a.quoi == "grille" || a.quoi == "capsule")
+      GTEST_SKIP() << "the script changes the game beyond the keys (" << a.quoi << ")";
+  std::string journal;
+  std::string vu = Joue(sc, &journal);
+  std::string faute;
+  std::string rejoue = Rejoue(sc, journal, &faute);
+  EXPECT_EQ(faute, "") << journal;
+  EXPECT_EQ(EtatRejouable(vu), EtatRejouable(rejoue)) << journal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, Rejeu, ::testing::ValuesIn(LitCas()),

@@ -9,6 +9,7 @@ bool LanceHorsEcran(QProcess &p, const std::string &exe, const std::string &raci
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(racine + "/data"));  // recorded games
   env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/nulle-part"));
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(QString::fromStdString(dossier));

@@ -130,6 +130,7 @@ class FenetrePrincipale : public ::testing::Test {
     std::string d = DossierTemporaire();
     std::filesystem::create_directories(d + "/config");
     setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);  // recorded games
     setenv("XDG_DATA_DIRS", (d + "/nulle-part").c_str(), 1);
     std::filesystem::create_directories(d + "/jeu");
     std::filesystem::current_path(d + "/jeu");

@@ -130,6 +130,7 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   std::string d = DossierTemporaire();
   std::filesystem::create_directories(d + "/config");
   setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);  // recorded games
   std::filesystem::current_path(d);
   EcritFichierNiveaux("VEZODAZO.DEC", {"1111111111111111111\n"});
   SprDonneesInit();
@@ -182,6 +183,7 @@ TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/config"));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(d + "/data"));  // recorded games
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(QString::fromStdString(d));
   p.start(TUILERONDO_EXE, {});

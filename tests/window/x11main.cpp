@@ -121,6 +121,13 @@ bool WmDemarre() {
 
 bool X11Present = false;
 
+// ThreadSanitizer builds: these tests start xdotool and the real program
+// (std::system, QProcess), whose children share this process's memory until
+// they exec, and then start engine threads again; the sanitizer takes that
+// for a thread started in a forked child and would end the tests. Nothing
+// runs in those children but the exec.
+extern "C" const char *__tsan_default_options() { return "die_after_fork=0"; }
+
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (CTest does, to make one test of each) needs no server.

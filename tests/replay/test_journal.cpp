@@ -1,0 +1,311 @@
+// The game's record: a whole game played to its end by keys, saved as the
+// program saves it, checked again headless; records that must be refused;
+// the folder the replays are kept in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sprdata.h"
+#include "engine/sprjournal.h"
+#include "engine/sprtache.h"
+#include "layer/fowrejeu.h"
+#include "mainwin/tuirejeu.h"
+#include "mainwin/tuiwin.h"
+#include "playfield/cblitdec.h"
+#include "support/monde.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kNiveaux = {"\n\n\n.....555555555.....\n"};
+
+std::string Lit(const std::string &chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Whether nom is a replay's name for that score: YYYYMMDD-HHMMSS-score-S,
+// then "-K" when another game ended in the same second, then ".replay".
+bool NomDeRejeu(const std::string &nom, int32_t score, bool second = false) {
+  auto chiffres = [&](size_t de, size_t n) {
+    return nom.size() >= de + n &&
+           std::all_of(nom.begin() + de, nom.begin() + de + n, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string suite = "-score-" + std::to_string(score) + (second ? "-2" : "") + ".replay";
+  return chiffres(0, 8) && nom[8] == '-' && chiffres(9, 6) && nom.substr(15) == suite;
+}
+
+void DonneIdentite() {
+  uint32_t taille = 0, somme = 0;
+  ASSERT_EQ(KbIdentiteDec("NIVEAUX.DEC", &taille, &somme), 0);
+  SprJournalNiveaux(taille, somme);
+}
+
+// A whole game by keys: each serve with the right arrow, then the paddle is
+// run to the left wall and back at times, a pause and its end after the
+// first serve, until the last life goes. Gives the pass of the game over.
+int JoueUnePartie() {
+  SprTacheInit();
+  int serves = 0;
+  for (int n = 1; n < 40000; n++) {
+    int32_t phase = SprMotSeg.phase;
+    if (phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0) {
+      FlecheDroitePressee(DHHFEN);  // serve
+      serves++;
+    } else if (phase == PHASE_JEU) {
+      if (n % 40 == 0) FlecheGauchePressee(DHHFEN);
+      if (n % 40 == 25) FlecheGaucheRelachee(DHHFEN);
+      if (serves == 1 && n % 97 == 0) PausePressee(DHHFEN);
+    } else if (phase == PHASE_EN_PAUSE) {
+      FlecheDroiteRelachee(DHHFEN);
+    }
+    SprDelai();
+    SprPasse();
+    if (SprMotSeg.phase == PHASE_FIN_DE_PARTIE) {
+      SprDelai();
+      SprPasse();  // the pass that enters the best scores and saves the game
+      return n;
+    }
+  }
+  return -1;
+}
+
+class Journal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(racine);
+    setenv("XDG_DATA_HOME", (racine + "/data").c_str(), 1);
+    MondeDebut(kNiveaux);
+    RejeuEtatsEnregistre();  // the start state as the game's table sets it
+    DonneIdentite();
+  }
+  void TearDown() override { MondeFin(); }
+
+  // The saved replays, by name.
+  std::vector<std::string> Sauves() {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(racine + "/data/tuilerondo/replays", ec))
+      v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  // Checks text in a fresh world; "" and the result, or what was refused.
+  std::string Verifie(const std::string &texte, SJOURNALRESULTAT *r, bool *ok,
+                      const std::vector<std::string> &niveaux = kNiveaux) {
+    MondeFin();
+    MondeDebut(niveaux);
+    DonneIdentite();
+    std::string faute = SprJournalCharge(texte);
+    if (!faute.empty()) return faute;
+    std::string ecart;
+    *ok = SprJournalVerifie(r, &ecart);
+    return ecart;
+  }
+  std::string racine;
+};
+
+TEST_F(Journal, AGamePlayedToItsEndIsSavedAndChecksAgainToItsResult) {
+  ASSERT_GT(JoueUnePartie(), 0) << "the game did not end";
+  const int32_t score = SprMotSeg.score, niveau = SprMotSeg.itableau + 1;
+  std::vector<std::string> sauves = Sauves();
+  ASSERT_EQ(sauves.size(), 1u);
+  EXPECT_TRUE(NomDeRejeu(sauves[0], score)) << sauves[0];
+  std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
+  // One line per change, the result stated in the header.
+  EXPECT_NE(texte.find("\nresult score " + std::to_string(score) + " level " +
+                       std::to_string(niveau) + " lives 0 passes "),
+            std::string::npos)
+      << texte;
+  EXPECT_NE(texte.find(" phase 5\n"), std::string::npos) << "the pause is not in the record\n" << texte;
+  EXPECT_NE(texte.find(" direction 4\n"), std::string::npos) << texte;
+  SJOURNALRESULTAT r{};
+  bool ok = false;
+  EXPECT_EQ(Verifie(texte, &r, &ok), "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.score, score);
+  EXPECT_EQ(r.niveau, niveau);
+  EXPECT_EQ(r.vies, 0);
+  // A replay enters no best score, and saves nothing.
+  EXPECT_EQ(SprMotSeg.bstscr[0], 0);
+  EXPECT_EQ(Sauves().size(), 1u);
+  // The same file with the line ends of another system checks the same.
+  std::string crlf;
+  for (char c : texte) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ok = false;
+  EXPECT_EQ(Verifie(crlf, &r, &ok), "");
+  EXPECT_TRUE(ok);
+}
+
+// Each change line moved one pass later: the game no longer comes to its
+// stated result. (A change that the game reads on the same pass anyway,
+// such as a key let go in the serve pause, is no edit of the game.)
+TEST_F(Journal, AKeyMovedByOnePassFailsTheCheck) {
+  ASSERT_GT(JoueUnePartie(), 0);
+  std::string texte = SprJournalTexte();
+  std::istringstream in(texte);
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(in, l);) lignes.push_back(l);
+  size_t debut = std::find(lignes.begin(), lignes.end(), "changes") - lignes.begin();
+  int serves = 0, echecs = 0;
+  for (size_t i = debut + 1; i < lignes.size() && lignes[i] != "end"; i++) {
+    std::istringstream mots(lignes[i]);
+    int passe;
+    std::string quoi, reste;
+    mots >> passe >> quoi;
+    std::getline(mots, reste);
+    if (quoi != "phase" || reste != " 9") continue;  // the serves and the end of the pause
+    std::vector<std::string> edite = lignes;
+    edite[i] = std::to_string(passe + 1) + " " + quoi + reste;
+    std::string t;
+    for (const std::string &l : edite) t += l + "\n";
+    SJOURNALRESULTAT r{};
+    bool ok = true;
+    std::string faute = Verifie(t, &r, &ok);
+    serves++;
+    if (!ok) echecs++;
+    EXPECT_FALSE(ok) << "moved: " << lignes[i] << " -> " << edite[i] << " " << faute;
+  }
+  EXPECT_GE(serves, 3);
+  EXPECT_EQ(echecs, serves);
+}
+
+struct Refus {
+  const char *nom;
+  const char *avant, *apres;  // text replaced in a good record ("" avant: the whole text)
+  const char *message;        // part of the refusal
+};
+
+const Refus RefusTab[] = {
+  {"empty", "", "", "not a Tuilerondo replay"},
+  {"notareplay", "", "hello\n", "not a Tuilerondo replay"},
+  {"format", "tuilerondo-replay 1", "tuilerondo-replay 2", "format 2"},
+  {"version", "version 1.0", "version 0.9", "version 0.9 of the game, this is version 1.0"},
+  {"levelsize", "levels size ", "levels size 9", "another level file (size 9"},
+  {"levelsum", " checksum ", " checksum ", "another level file"},  // one digit changed below
+  {"toolong", "recordable yes", "recordable no: the game was too long, the record stops at pass 77",
+   "too long to be recorded (the game was too long, the record stops at pass 77)"},
+  {"cut", "end\n", "", "cut short"},
+  {"field", "changes\n", "changes\n3 colour 2\n", "\"colour\" is not a field"},
+  {"value", "changes\n", "changes\n3 direction 3\n", "3 is not a value of direction"},
+  {"order", "changes\n", "changes\n9 direction 4\n8 direction 0\n", "out of order"},
+  {"pass", "changes\n", "changes\n-1 direction 4\n", "outside the game"},
+  {"start", "start speed", "start nothing 1\nstart speed", "\"nothing\" is not part"},
+  {"header", "result score", "resultat score", "\"resultat\" is not part of a replay"},
+};
+
+class JournalRefuse : public Journal, public ::testing::WithParamInterface<Refus> {};
+
+TEST_P(JournalRefuse, IsRefusedWithAMessageNamingWhatDiffers) {
+  ASSERT_GT(JoueUnePartie(), 0);
+  std::string texte = SprJournalTexte();
+  const Refus &c = GetParam();
+  if (!*c.avant) {
+    texte = c.apres;
+  } else {
+    size_t i = texte.find(c.avant);
+    ASSERT_NE(i, std::string::npos) << c.avant;
+    texte.replace(i, std::strlen(c.avant), c.apres);
+    if (std::string(c.nom) == "levelsum") {
+      char &chiffre = texte[i + std::strlen(c.apres)];
+      chiffre = chiffre == '0' ? '1' : '0';
+    }
+  }
+  SJOURNALRESULTAT r{};
+  bool ok = true;
+  std::string faute = Verifie(texte, &r, &ok);
+  EXPECT_NE(faute.find(c.message), std::string::npos) << faute;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, JournalRefuse, ::testing::ValuesIn(RefusTab),
+                         [](const auto &info) { return std::string(info.param.nom); });
+
+TEST_F(Journal, ARecordMadeOnAnotherLevelFileIsRefused) {
+  ASSERT_GT(JoueUnePartie(), 0);
+  std::string texte = SprJournalTexte();
+  SJOURNALRESULTAT r{};
+  bool ok = true;
+  std::string faute = Verifie(texte, &r, &ok, {"\n\n\n.....555555555.....\n", "1\n"});
+  EXPECT_NE(faute.find("recorded against another level file"), std::string::npos) << faute;
+}
+
+// A game with more changes than the buffer holds: play goes on, the record
+// stops, and its header says so; such a record is never played back.
+TEST_F(Journal, AGameTooLongForTheBufferSaysSoAndIsRefused) {
+  SprTacheInit();
+  for (int n = 0; n < 10; n++) SprPasse();  // up to the serve pause
+  ASSERT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+  for (int n = 0; n < JRN_NBEVT + 10; n++) {
+    SprMotSeg.idelai = n % 2;  // the Options dialog, again and again
+    SprDelai();
+    SprPasse();
+  }
+  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+  SprJournalClot();
+  std::string texte = SprJournalTexte();
+  EXPECT_NE(texte.find("\nrecordable no: the game was too long, the record stops at pass "),
+            std::string::npos)
+      << texte.substr(0, 400);
+  EXPECT_NE(SprJournalCharge(texte).find("too long to be recorded"), std::string::npos);
+}
+
+// The folder keeps the ten best-scoring, the ten latest, and the replay of
+// each score of the best-score table.
+TEST_F(Journal, PruningKeepsTheTenBestTheTenLatestAndTheBestScoresReplays) {
+  std::string d = racine + "/elague";
+  fs::create_directories(d);
+  std::vector<std::string> noms;
+  for (int i = 0; i < 30; i++) {
+    // Old games scored high, new ones low; game 3 scored 7, which is in the table.
+    int score = i == 3 ? 7 : 1000 - i * 30;
+    char nom[64];
+    std::snprintf(nom, sizeof nom, "202612%02d-101010-score-%d.replay", i + 1, score);
+    noms.push_back(nom);
+    std::ofstream(d + "/" + nom) << "x";
+  }
+  std::ofstream(d + "/notes.txt") << "mine";
+  const int32_t meilleurs[3] = {1000, 7, 0};
+  FowRejeuElague(d, meilleurs);
+  std::set<std::string> restent;
+  for (const auto &e : fs::directory_iterator(d)) restent.insert(e.path().filename().string());
+  std::set<std::string> attendus = {"notes.txt", noms[3]};
+  for (int i = 0; i < 10; i++) attendus.insert(noms[i == 3 ? 10 : i]);  // the best ten (3 scored 7)
+  for (int i = 20; i < 30; i++) attendus.insert(noms[i]);               // the latest ten
+  EXPECT_EQ(restent, attendus);
+}
+
+TEST_F(Journal, SavingWritesWholeFilesUnderTheDefaultFolderWithoutXdgDataHome) {
+  unsetenv("XDG_DATA_HOME");
+  std::string maison = racine + "/maison";
+  const char *ancien = std::getenv("HOME");
+  std::string garde = ancien ? ancien : "";
+  setenv("HOME", maison.c_str(), 1);
+  EXPECT_EQ(FowRejeuDossier(), maison + "/.local/share/tuilerondo/replays");
+  const int32_t meilleurs[3] = {0, 0, 0};
+  EXPECT_EQ(FowRejeuSauve("tuilerondo-replay 1\n", 120, meilleurs), 0);
+  EXPECT_EQ(FowRejeuSauve("tuilerondo-replay 1\n", 120, meilleurs), 0);  // same second, same score
+  std::vector<std::string> v;
+  for (const auto &e : fs::directory_iterator(FowRejeuDossier())) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  ASSERT_EQ(v.size(), 2u);  // no temporary file left beside them
+  // The second of two games ended in the same second with the same score.
+  EXPECT_TRUE(NomDeRejeu(v[0], 120, v[0].find("-2.") != std::string::npos)) << v[0];
+  EXPECT_TRUE(NomDeRejeu(v[1], 120, v[1].find("-2.") != std::string::npos)) << v[1];
+  EXPECT_NE(v[0], v[1]);
+  EXPECT_EQ(Lit(FowRejeuDossier() + "/" + v[1]), "tuilerondo-replay 1\n");
+  setenv("HOME", garde.c_str(), 1);
+}
+
+}  // namespace

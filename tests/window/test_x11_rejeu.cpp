@@ -1,0 +1,330 @@
+// A whole game on the real X11 server with real keys (serve, moves, a pause,
+// a capsule, lives lost, the game over), its replay saved by the game; then
+// the real program checks it (--verify) to the same score, level and lives,
+// and the replay watched in the window (--replay) shows the same panel at
+// the same passes. A hand-edited replay fails the check; a replay made on
+// another level file is refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include "engine/sprdata.h"
+#include "engine/sprjournal.h"
+#include "layer/gow.h"
+#include "layer/wow.h"
+#include "layer/wowargs.h"
+#include "layer/prive/wowslots.h"
+#include "mainwin/tuiwin.h"
+#include "support/monde.h"
+#include "support/points.h"
+#include "x11.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bombs and points over the serve: capsules come soon, and a caught bomb
+// costs a life.
+const std::vector<std::string> kNiveau = {
+  "\n\n\n\n\n\n\n\n\n\n\n\nBBBBBBBBBBBBBBBBBBB\nPPPPPPPPPPPPPPPPPPP\n",
+};
+
+void Pendant(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool AttendQue(const std::function<bool()> &pred, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > ms) return false;
+    Pendant(5);
+  }
+  return true;
+}
+
+void Xdotool(const std::string &args) {
+  std::string c = "xdotool " + args;
+  ASSERT_EQ(std::system(c.c_str()), 0) << c;
+}
+
+// The panel as the window shows it.
+struct Releve {
+  int32_t de, a;  // the passes it was read between
+  ValeursPanneau v;
+};
+
+ValeursPanneau Panneau() {
+  return LitValeursPanneau(ImageSurface(SprMotSeg.iddessin), ImageSprite(SprMotSeg.idsprite, 107, 6, 6));
+}
+
+std::string Texte(const ValeursPanneau &v) {
+  return "score " + v.score + " lives " + v.vies + " level " + v.niveau;
+}
+
+std::string Lit(const std::string &chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The game's main window, started in-process as main does.
+QMainWindow *Demarre() {
+  SprDonneesInit();
+  GowSystemeInit();
+  WowSystemeInit();
+  WowAppliInit();
+  return qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
+}
+
+// The real program, run to its end: its exit status and what it printed.
+int Programme(const std::string &exe, const std::string &dossier, const QStringList &args,
+              std::string *sortie) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QString::fromStdString(dossier));
+  p.start(QString::fromStdString(exe), args);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return -1;
+  }
+  *sortie = (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  std::string d = DossierTemporaire() + "/rejeu";
+  fs::create_directories(d + "/config");
+  fs::create_directories(d + "/bin");
+  setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);
+  fs::current_path(d);
+  EcritFichierNiveaux("VEZODAZO.DEC", kNiveau);
+  // The program in a folder of its own, so it plays this level file (and not
+  // the one a build puts beside it), under its own name.
+  std::string exe = d + "/bin/tuilerondo";
+  fs::copy_file(TUILERONDO_EXE, exe, fs::copy_options::overwrite_existing);
+
+  QTimer ferme;  // the About dialog of the start is closed with OK as it shows
+  ferme.setInterval(30);
+  QObject::connect(&ferme, &QTimer::timeout, [] {
+    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
+  });
+  ferme.start();
+
+  // ---- The game, played.
+  QMainWindow *fen = Demarre();
+  ASSERT_NE(fen, nullptr);
+  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 10000));
+  Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
+  Pendant(100);
+  std::vector<Releve> releves;
+  // A still moment of the game: the panel read between two passes, 150 passes apart.
+  auto Note = [&] {
+    Releve r;
+    r.de = SprJournalPasseCourante();
+    r.v = Panneau();
+    int32_t phase = SprMotSeg.phase;
+    AttendQue([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
+    r.a = SprJournalPasseCourante();
+    if (phase == SprMotSeg.phase) releves.push_back(r);
+  };
+  bool pause_faite = false, capsule_vue = false;
+  int serves = 0;
+  std::string tenue;
+  auto Tiens = [&](const std::string &cle) {
+    if (cle == tenue) return;
+    if (!tenue.empty()) Xdotool("keyup " + tenue);
+    if (!cle.empty()) Xdotool("keydown " + cle);
+    tenue = cle;
+  };
+  QElapsedTimer partie;
+  partie.start();
+  while (SprMotSeg.phase != PHASE_FIN_DE_PARTIE && partie.elapsed() < 150000) {
+    int32_t phase = SprMotSeg.phase;
+    if (phase == PHASE_EN_PAUSE) {
+      Tiens("");
+      Note();
+      Tiens("Right");  // the serve, or the end of the pause
+      AttendQue([] { return SprMotSeg.phase != PHASE_EN_PAUSE; }, 5000);
+      serves++;
+      continue;
+    }
+    if (phase != PHASE_JEU) {
+      Tiens("");
+      Pendant(5);
+      continue;
+    }
+    if (!pause_faite && partie.elapsed() > 1500) {
+      Tiens("");
+      Xdotool("key p");
+      ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase != PHASE_JEU; }, 5000));
+      pause_faite = SprMotSeg.phase == PHASE_EN_PAUSE;
+      continue;
+    }
+    // Under a falling capsule; the ball is left to itself.
+    const int32_t bonus_etat = LuPendantLeJeu(SpriteTab[SPR_BONUS].etat);
+    if (bonus_etat & 1) {
+      capsule_vue = true;
+      int32_t cible = LuPendantLeJeu(SpriteTab[SPR_BONUS].posx) + 10;
+      int32_t milieu = LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) + 16;
+      Tiens(cible < milieu - 6 ? "Left" : cible > milieu + 6 ? "Right" : "");
+    } else {
+      Tiens(partie.elapsed() % 2000 < 1000 ? "Left" : "");
+    }
+    Pendant(5);
+  }
+  Tiens("");
+  ASSERT_EQ(SprMotSeg.phase, PHASE_FIN_DE_PARTIE) << "the game did not end";
+  EXPECT_TRUE(pause_faite);
+  EXPECT_TRUE(capsule_vue);
+  EXPECT_GE(serves, 3);
+  EXPECT_EQ(SprMotSeg.nbvie, 0);
+  const std::string dossier = d + "/data/tuilerondo/replays";
+  ASSERT_TRUE(AttendQue([&] { return fs::exists(dossier) && !fs::is_empty(dossier); }, 10000));
+  Pendant(200);
+  const ValeursPanneau fin = Panneau();
+  const int32_t score = SprMotSeg.score, niveau = SprMotSeg.itableau + 1;
+  delete fen;  // its destroy handler stops the engine and frees the surfaces
+  Wow_FenetresFin();
+  ASSERT_EQ(std::stoi(fin.score), score);
+  std::vector<fs::path> sauves;
+  for (const auto &e : fs::directory_iterator(dossier)) sauves.push_back(e.path());
+  ASSERT_EQ(sauves.size(), 1u);
+  const std::string rejeu = sauves[0].string();
+  EXPECT_NE(rejeu.find("-score-" + std::to_string(score) + ".replay"), std::string::npos) << rejeu;
+
+  // ---- Checked by the real program, headless.
+  std::string sortie;
+  EXPECT_EQ(Programme(exe, d, {"--verify", QString::fromStdString(rejeu)}, &sortie), 0) << sortie;
+  char attendu[96];
+  std::snprintf(attendu, sizeof attendu, "score %d level %d lives 0 ", score, niveau);
+  EXPECT_EQ(sortie.rfind(attendu, 0), 0u) << sortie;
+  EXPECT_NE(sortie.find("matches the recorded result"), std::string::npos) << sortie;
+
+  // A serve moved by one pass: the check fails.
+  std::string texte = Lit(rejeu);
+  size_t i = texte.find(" phase 9\n");
+  ASSERT_NE(i, std::string::npos);
+  size_t debut = texte.rfind('\n', i) + 1;
+  int passe = std::stoi(texte.substr(debut, i - debut));
+  texte.replace(debut, i - debut, std::to_string(passe + 1));
+  std::ofstream(d + "/edite.replay") << texte;
+  EXPECT_EQ(Programme(exe, d, {"--verify", "edite.replay"}, &sortie), 1) << sortie;
+  EXPECT_NE(sortie.find("does not match the recorded result"), std::string::npos) << sortie;
+
+  // Another level file: refused, both checked and watched.
+  fs::create_directories(d + "/autre");
+  EcritFichierNiveaux(d + "/autre/VEZODAZO.DEC", {"1111111111111111111\n"});
+  EXPECT_EQ(Programme(exe, d + "/autre", {"--verify", QString::fromStdString(rejeu)}, &sortie), 2)
+      << sortie;
+  EXPECT_NE(sortie.find("recorded against another level file"), std::string::npos) << sortie;
+  // Watching a replay that cannot be shown here: refused on standard error
+  // (and in an alert), and the program ends with a failure.
+  auto Refuse = [&](const std::string &dossier, const std::string &fichier, const std::string &dit) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/autre"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dossier));
+    p.start(QString::fromStdString(exe), {"--replay", QString::fromStdString(fichier)});
+    std::string err;
+    AttendQue([&] {
+      p.waitForReadyRead(20);
+      err += p.readAllStandardError().toStdString();
+      return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
+    }, 30000);
+    EXPECT_NE(err.find("replay refused: " + dit), std::string::npos) << err;
+    if (p.state() != QProcess::NotRunning) p.terminate();  // the alert is up
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+  };
+  Refuse(d + "/autre", rejeu, "this replay was recorded against another level file");
+  // The edited one is checked before it is shown, and never shown going wrong.
+  Refuse(d, "edite.replay", "does not match the recorded result");
+
+  // ---- Watched in the window, at the recorded pace.
+  fs::current_path(d);
+  Wow_Args.rejoue = rejeu;
+  fen = Demarre();
+  ASSERT_NE(fen, nullptr);
+  EXPECT_TRUE(AttendQue([&] { return fen->windowTitle().contains("replay"); }, 10000))
+      << fen->windowTitle().toStdString();
+  // The settings file as the start left it: watching must not write it again.
+  const std::string ini = d + "/config/Quintavell/TUILROND.ini";
+  struct stat avant {};
+  stat(ini.c_str(), &avant);
+  Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
+  for (const Releve &r : releves) {
+    ASSERT_TRUE(AttendQue([&] {
+      int32_t q = SprJournalPasseCourante();
+      return q >= r.de && q < r.a - 100;
+    }, 120000))
+        << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
+    Xdotool("key p");  // the viewer's pause: the engine holds still between two passes
+    ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
+    int32_t q = -1;
+    ASSERT_TRUE(AttendQue([&] {
+      int32_t avant = SprJournalPasseCourante();
+      Pendant(60);
+      return (q = SprJournalPasseCourante()) == avant;
+    }, 10000));
+    ValeursPanneau v = Panneau();
+    EXPECT_GE(q, r.de);
+    EXPECT_LE(q, r.a);
+    EXPECT_EQ(Texte(v), Texte(r.v)) << "at pass " << q;
+    Pendant(100);
+    EXPECT_EQ(SprJournalPasseCourante(), q) << "a pass ran while the viewing was paused";
+    Xdotool("key Left");  // ignored: only P and Escape act on a replay
+    Xdotool("key p");
+    ASSERT_TRUE(AttendQue([&] { return SprJournalPasseCourante() > q; }, 5000));
+  }
+  ASSERT_TRUE(AttendQue([] { return SprJournalRejeuTermine(); }, 120000));
+  Pendant(200);
+  EXPECT_EQ(Texte(Panneau()), Texte(fin));
+  EXPECT_EQ(SprJournalHorsPiste(), -1);
+  EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a replay entered a best score";
+  // Escape ends the viewing; nothing is stored, no replay is saved.
+  Xdotool("key Escape");
+  Pendant(200);
+  WowAppliTermine();
+  struct stat apres {};
+  stat(ini.c_str(), &apres);
+  EXPECT_EQ(apres.st_ino, avant.st_ino) << "the settings were written";
+  EXPECT_EQ(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec) << "the settings were written";
+  size_t n = 0;
+  for (const auto &e : fs::directory_iterator(dossier)) n += e.is_regular_file();
+  EXPECT_EQ(n, 1u);
+  Wow_Args.rejoue.clear();
+  delete fen;
+  Wow_FenetresFin();
+  ferme.stop();
+}
+
+}  // namespace
