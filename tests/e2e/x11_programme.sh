@@ -74,7 +74,9 @@ xdotool key Return
 until_ gone '^About' || fail "Return did not close the About dialog"
 
 focus "$main"
-is still || fail "the first level does not wait for the serve"
+# Once the window has repainted what the dialog covered, the field stays
+# still until the serve.
+until_ is still && is still && is still || fail "the first level does not wait for the serve"
 # The ball's first flight lasts about a second of play: P comes as soon as
 # the ball is seen to fly. Each state is waited for, not timed.
 xdotool key Right
