@@ -13,7 +13,9 @@
 #include "engine/sprjournal.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "layer/wow.h"
+#include "resources/sons.h"
 
 int _SprTacheId = -1;
 
@@ -135,6 +137,7 @@ void SprPasse() {
         if (!SprJournalRejeu() && jeu && jeu->meilleur_score)
           jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
         SprJournalSauve();
+        SowJoue(SON_FIN_DE_PARTIE);
         majscr = 0;
       }
       break;

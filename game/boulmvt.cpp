@@ -7,8 +7,10 @@
 #include "game/bomvt.h"
 #include "game/raqmvt.h"
 #include "game/tuiphase.h"
+#include "layer/sow.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
+#include "resources/sons.h"
 
 int32_t COMPTEUR = 0;
 int32_t NBBRIQUE = 0;
@@ -35,8 +37,18 @@ void Sonde(SOWSPRITE *b, int32_t *pas, int32_t *pos, int32_t sav) {
   signed char c = PacQuelFond1(b);
   if (c == '.') return;
   if (b->id != IMG_SUPER_BOULE || c == 'X') *pas = -*pas;
+  if (c == 'X') SowJoue(SON_MUR_X);
   if (c != 'X') EffaceBrique(b, 1);
   *pos = sav;
+}
+
+// EffaceBrique: the sound of a broken cell, higher for a brick of more
+// points; a capsule brick sounds as the lowest brick, the missile through
+// an 'X' as the wall.
+int32_t SonBrique(signed char c) {
+  if (c == 'X') return SON_MUR_X;
+  if (c >= '1' && c <= '7') return SON_BRIQUE + (c - '1');
+  return SON_BRIQUE;
 }
 
 }  // namespace
@@ -53,6 +65,7 @@ int32_t boulinit(SOWSPRITE *b) {
   b->pasy = Abs(b->pasy);
   b->etat = 1;
   b->attendref = 1;
+  SowJoue(SON_SERVICE);
   return 0;
 }
 
@@ -75,11 +88,15 @@ int32_t boulmvt(SOWSPRITE *b) {
   if (b->posx <= 0 || b->posx + TAILLE_BOULE >= CHAMP_TX - 2) {
     b->pasx = -b->pasx;
     b->posx = savx;
+    SowJoue(SON_MUR);
   }
   Sonde(b, &b->pasx, &b->posx, savx);
 
   b->posy += b->pasy;
-  if (b->posy + TAILLE_BOULE > ECRAN_TY - CASE_TY) b->pasy = -b->pasy;
+  if (b->posy + TAILLE_BOULE > ECRAN_TY - CASE_TY) {
+    b->pasy = -b->pasy;
+    SowJoue(SON_MUR);
+  }
   Sonde(b, &b->pasy, &b->posy, savy);
 
   COMPTEUR += 1;
@@ -119,6 +136,7 @@ void EffaceBrique(SOWSPRITE *s, int32_t bbonus) {
     cell = '.';
     DesFond1(ix, iy);
   }
+  SowJoue(cell == '6' ? SON_FELURE : SonBrique(c));
   if (c == 'X' || cell == '6') return;
   NBBRIQUE -= 1;
   if (NBBRIQUE == 0) AugmenteNiveau();

@@ -6,8 +6,10 @@
 #include "engine/sprindex.h"
 #include "game/boulmvt.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
+#include "resources/sons.h"
 
 namespace {
 const int32_t MISSILE_PAS = 4;      // pixels of one move, every tick
@@ -28,6 +30,7 @@ int32_t misinitapresbonus(SOWSPRITE *sprite) {
   sprite->posx = bonus.posx;
   sprite->posy = bonus.posy;
   sprite->etat |= 1;
+  SowJoue(SON_MISSILE);
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include "game/raqboule.h"
 #include "game/raqmvt.h"
 #include "game/tuiphase.h"
+#include "layer/sow.h"
+#include "resources/sons.h"
 
 namespace {
 const int32_t POINTS_BONUS = 1000;   // the points bonus
@@ -19,6 +21,7 @@ const int32_t SUPER_CONTACTS = 5;    // paddle contacts the super ball lasts, le
 // goes, and its kind takes effect at once.
 int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
   DetruitBonus(bonus);
+  SowJoue(SON_CAPSULE + BONUS_TYPE);
   switch (BONUS_TYPE) {
     case 0:
       AugmenteVie();

@@ -4,6 +4,8 @@
 #include "engine/sprindex.h"
 #include "game/boulmvt.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
+#include "resources/sons.h"
 
 int32_t COMPTBOULER = 0;
 
@@ -38,6 +40,7 @@ int32_t RaquetteBoule(SOWSPRITE *raquette, SOWSPRITE *boule) {
   if (boule->pasy < 0) boule->pasy = -boule->pasy;
   boule->pasx = NouveauPas(boule->pasx, dif, tr.bmpcx);
   boule->posy = raquette->posy + tr.bmpcy;
+  SowJoue(SON_RAQUETTE);
   if (boule->id == IMG_SUPER_BOULE) {
     int32_t c = COMPTBOULER;
     COMPTBOULER -= 1;

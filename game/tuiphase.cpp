@@ -14,9 +14,11 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 #include "playfield/pcddec1.h"
+#include "resources/sons.h"
 #include "score/scoreaff.h"
 
 namespace {
@@ -98,6 +100,7 @@ int JeuEnPause() {
 int JeuPerteDeVie() {
   SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(IMG_RAQUETTE)];
   SupprimeAutre();
+  SowJoue(SON_VIE_PERDUE);
   // The paddle's explosion, shown picture by picture.
   for (int32_t image = IMG_EXPLOSION; image < IMG_EXPLOSION + NB_IMG_EXPLOSION; image++) {
     mbgenefface(raquette);
@@ -116,7 +119,10 @@ int JeuPerteDeVie() {
 }
 
 // Engine, phase 7: the engine counts the level up after it.
-int JeuFinDeTableau() { return 0; }
+int JeuFinDeTableau() {
+  SowJoue(SON_NIVEAU_FINI);
+  return 0;
+}
 
 // Engine, every pass of phase 8: the text comes back after every repaint.
 int JeuFinDePartie() {

@@ -4,6 +4,7 @@
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
+#include "layer/sow.h"
 #include "layer/wowargs.h"
 #include "layer/wow.h"
 #include "layer/prive/wowslots.h"
@@ -25,10 +26,12 @@ int main(int argc, char **argv) {
   WowSystemeInit();
   Wow_SignauxInstalle();
   WowAppliInit();
+  SowInit();  // after the game's settings are read; loads on its own thread
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
   Wow_ZoomEcrit();  // the layer's own stored value, after the game's
+  SowTermine();     // the same for the sound's choice, then its thread ends
   Wow_FenetresFin();
   return code;
 }

@@ -13,6 +13,7 @@
 #include "game/tuitab.h"
 #include "layer/fow.h"
 #include "layer/gow.h"
+#include "layer/sow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "mainwin/tuirejeu.h"
@@ -50,6 +51,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
     {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
     {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
+    {WOW_TOUCHE_PRESSEE,   'M',                SowBascule},            // M: sound off or on
     {WOW_APPLI_INACTIVE,   0,                  AppliQuittee},          // another application took the focus
     {WOW_CREE,             0,                  Create},                // window created
     {WOW_USER,             0,                  User},                  // start-up

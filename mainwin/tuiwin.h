@@ -13,7 +13,7 @@ extern HFEN hfenClient;    // the window the screen surface draws on (the main w
 // the engine (tests hand them over the same way).
 extern const SPRJEU JeuTuilerondo;
 
-enum { NB_FENPRIN = 18 };
+enum { NB_FENPRIN = 19 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.

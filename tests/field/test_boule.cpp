@@ -9,6 +9,8 @@
 #include "field/terrain.h"
 #include "game/bomvt.h"
 #include "game/raqmvt.h"
+#include "layer/sow.h"
+#include "resources/sons.h"
 #include "support/monde.h"
 
 namespace {
@@ -248,6 +250,29 @@ TEST_F(BouleTest, MissileHitsBreakAtOnceAndClearWalls) {
     EXPECT_EQ(SprMotSeg.score, c.points) << c.cell;
     EXPECT_EQ(NBBRIQUE, 5 - c.bricks_off) << c.cell;
     EXPECT_FALSE(SpriteTab[SPR_BONUS].etat & 1) << c.cell;
+  }
+}
+
+TEST_F(BouleTest, EachBrokenCellAsksForItsSoundHigherForMorePoints) {
+  struct { char cell; int32_t bbonus, son; } cas[] = {
+    {'1', 1, SON_BRIQUE},      {'2', 1, SON_BRIQUE + 1}, {'5', 1, SON_BRIQUE + 4},
+    {'6', 1, SON_BRIQUE + 5},  // a real '6', or a '7' already cracked
+    {'7', 1, SON_FELURE},      // the ball only cracks a '7'
+    {'7', 0, SON_BRIQUE + 6},  // the missile breaks it at once
+    {'P', 1, SON_BRIQUE},      // a capsule brick sounds as the lowest brick
+    {'X', 0, SON_MUR_X},       // the missile through a wall
+  };
+  for (auto c : cas) {
+    Grille("");
+    Cellule(4, 0) = c.cell;
+    Cellule(9, 9) = '1';
+    NBBRIQUE = 5;
+    SOWSPRITE m = SpriteTab[SPR_MISSILE];
+    m.posx = 80;
+    m.posy = 368;  // centre (84, 376): column 4, row 0
+    Sow_DemandesLues();
+    EffaceBrique(&m, c.bbonus);
+    EXPECT_EQ(Sow_DemandesLues(), uint32_t{1} << c.son) << c.cell << " " << c.bbonus;
   }
 }
 

@@ -21,8 +21,10 @@
 // Besides the end state, the result logs each pass at which the phase,
 // the lives, a capsule, the missile, the ball's picture or its pace changed.
 //   passes N                        the number of passes to run
+//   sons                            also logs the sounds each pass asked for
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,10 +40,12 @@
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
 #include "layer/dow.h"
+#include "layer/sow.h"
 #include "mainwin/tuirejeu.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
+#include "resources/sons.h"
 #include "support/monde.h"
 
 namespace {
@@ -58,6 +62,7 @@ struct Script {
   int passes = 0;
   int32_t meilleurs[6] = {0, 0, 0, 0, 0, 0};
   int32_t vitesse = 1;
+  bool sons = false;
 };
 
 std::string Lit(const std::string &chemin) {
@@ -92,6 +97,8 @@ Script LitScript(const std::string &chemin) {
       mots >> sc.vitesse;
     } else if (premier == "passes") {
       mots >> sc.passes;
+    } else if (premier == "sons") {
+      sc.sons = true;
     } else {
       Action a;
       a.passe = std::stoi(premier);
@@ -186,6 +193,27 @@ void EcritSuivi(std::ostream &o, int passe, const Suivi &s) {
   o << " boule " << s.boule_id << "/" << s.attendref << "\n";
 }
 
+// The sounds by number, as the log names them.
+const char *const NomsSons[] = {
+  "service", "mur", "raquette",
+  "brique1", "brique2", "brique3", "brique4", "brique5", "brique6", "brique7",
+  "felure", "murX",
+  "capsule-vie", "capsule-points", "capsule-frein", "capsule-bombe", "capsule-missile",
+  "capsule-superboule",
+  "missile", "vie-perdue", "niveau-fini", "fin-de-partie",
+};
+static_assert(sizeof NomsSons / sizeof NomsSons[0] == NB_SONS_JEU);
+
+// "passe N: sons a b ..." for the sounds asked for since the last call.
+void EcritSons(std::ostream &o, int passe) {
+  uint32_t bits = Sow_DemandesLues();
+  if (bits == 0) return;
+  o << "passe " << passe << ": sons";
+  for (int n = 0; n < 32; n++)
+    if (bits >> n & 1) o << " " << (n < NB_SONS_JEU ? std::string(NomsSons[n]) : std::to_string(n));
+  o << "\n";
+}
+
 // Waits of the current pass, for "attente K nouveau".
 int attentes_passe = 0;
 int attente_nouveau = 0;
@@ -216,6 +244,7 @@ std::string Joue(const Script &sc, std::string *journal = nullptr) {
   Suivi avant = Releve();
   avant.phase = -1;
   DowAttentesRappel(RappelAttente);
+  Sow_DemandesLues();
   SprTacheInit();
   for (int passe = 1; passe <= sc.passes; passe++) {
     attentes_passe = 0;
@@ -251,6 +280,7 @@ std::string Joue(const Script &sc, std::string *journal = nullptr) {
     SprPasse();
     Suivi maintenant = Releve();
     if (maintenant != avant) EcritSuivi(o, passe, maintenant);
+    if (sc.sons) EcritSons(o, passe);
     avant = maintenant;
     for (const Action &a : sc.actions)
       if (a.passe == passe && a.quoi == "etat") EcritEtat(o, passe);
@@ -350,6 +380,115 @@ TEST_P(Rejeu, EndStateMatchesTheExpectedText) {
   ASSERT_FALSE(attendu.empty()) << "no expected file " << chemin;
   EXPECT_TRUE(attendu == obtenu) << nom << " differs from " << chemin << "\n"
                                  << Difference(attendu, obtenu);
+}
+
+// What one pass of a logged replay left: the phase, the capsule's picture
+// (0 when none falls), the missile, and the sounds asked for in that pass.
+struct Passe {
+  int32_t phase = 0, capsule = 0;
+  bool missile = false;
+  std::vector<std::string> sons;
+};
+
+// The log of a replay made with "sons", pass by pass (index 0: the start).
+std::vector<Passe> LitPasses(const std::string &journal, int passes) {
+  std::vector<Passe> r(passes + 1);
+  std::istringstream in(journal);
+  std::string ligne;
+  int derniere = 0;
+  while (std::getline(in, ligne)) {
+    int n = 0;
+    char reste[400] = {};
+    if (std::sscanf(ligne.c_str(), "passe %d: %399[^\n]", &n, reste) != 2 || n > passes) continue;
+    for (int i = derniere + 1; i <= n; i++) {  // what did not change carries on
+      r[i].phase = r[i - 1].phase;
+      r[i].capsule = r[i - 1].capsule;
+      r[i].missile = r[i - 1].missile;
+    }
+    derniere = std::max(derniere, n);
+    std::istringstream mots(reste);
+    std::string mot;
+    mots >> mot;
+    if (mot == "sons") {
+      while (mots >> mot) r[n].sons.push_back(mot);
+      continue;
+    }
+    r[n].capsule = 0;
+    r[n].missile = false;
+    for (std::string prec = mot; mots >> mot; prec = mot) {
+      if (prec == "phase") r[n].phase = std::stoi(mot);
+      if (prec == "capsule") r[n].capsule = std::stoi(mot);
+      if (mot == "missile") r[n].missile = true;
+    }
+  }
+  for (int i = derniere + 1; i <= passes; i++) {
+    r[i] = r[i - 1];
+    r[i].sons.clear();
+  }
+  return r;
+}
+
+bool Demande(const Passe &p, const std::string &son) {
+  return std::find(p.sons.begin(), p.sons.end(), son) != p.sons.end();
+}
+
+// The sounds of a whole game, checked against what each pass did: each one
+// is asked for in exactly the passes where its rule acted, none in a pass
+// that the pause or the serve wait held still, and every sound at least once.
+TEST(SonsDUnePartie, EachRuleAsksForItsSoundInThePassItActs) {
+  Script sc = LitScript(std::string(TUILERONDO_REPLAY_DIR) + "/cases/sons.rep");
+  ASSERT_TRUE(sc.sons);
+  std::vector<Passe> passes = LitPasses(Joue(sc), sc.passes);
+  // Capsule pictures by kind, in the order of the capsule sounds.
+  const int32_t capsules[] = {81, 84, 87, 90, 93, 102};
+  const char *const noms_capsules[] = {"capsule-vie",   "capsule-points",  "capsule-frein",
+                                       "capsule-bombe", "capsule-missile", "capsule-superboule"};
+  const char lettres[] = "VPSBMR";
+  std::vector<int32_t> lachee(passes.size(), 0);  // a capsule the script releases before pass i
+  for (const Action &a : sc.actions)
+    if (a.quoi == "capsule")
+      lachee.at(a.passe) = capsules[std::strchr(lettres, a.args.at(0).at(0)) - lettres];
+  std::map<std::string, int> fois;
+  int immobiles = 0, fins = 0;
+  for (size_t i = 1; i < passes.size(); i++) {
+    Passe avant = passes[i - 1];
+    const Passe &p = passes[i];
+    if (lachee[i]) avant.capsule = lachee[i];
+    for (const std::string &s : p.sons) fois[s]++;
+    SCOPED_TRACE("pass " + std::to_string(i) + ", phase " + std::to_string(avant.phase) + " to " +
+                 std::to_string(p.phase));
+    if (avant.phase == PHASE_EN_PAUSE && p.phase == PHASE_EN_PAUSE) {
+      immobiles++;
+      EXPECT_TRUE(p.sons.empty()) << "a sound while nothing moves";
+    }
+    EXPECT_EQ(Demande(p, "service"), avant.phase == PHASE_EN_ATTENTE);
+    EXPECT_EQ(Demande(p, "vie-perdue"), avant.phase == PHASE_PERTE_DE_VIE);
+    EXPECT_EQ(Demande(p, "niveau-fini"), avant.phase == PHASE_FIN_DE_TABLEAU);
+    if (Demande(p, "fin-de-partie")) {
+      fins++;
+      EXPECT_EQ(avant.phase, PHASE_FIN_DE_PARTIE);
+    }
+    for (int k = 0; k < 6; k++)
+      EXPECT_EQ(Demande(p, noms_capsules[k]), avant.capsule == capsules[k] && p.capsule == 0 &&
+                                                  avant.phase == PHASE_JEU)
+          << noms_capsules[k];
+    EXPECT_EQ(Demande(p, "missile"), !avant.missile && p.missile);
+    for (const char *jeu : {"mur", "murX", "raquette", "felure", "brique1", "brique6", "brique7"})
+      if (Demande(p, jeu)) {
+        EXPECT_TRUE(avant.phase == PHASE_JEU || p.phase == PHASE_JEU) << jeu;  // a serve starts play
+      }
+  }
+  EXPECT_EQ(fins, 1) << "game over sounds once";
+  EXPECT_GT(immobiles, 50) << "the game holds still for a while (the P pause)";
+  // The level holds '1' and '7' bricks only: the sound of each value is
+  // checked cell by cell with the ball's own tests.
+  for (const char *nom : NomsSons)
+    if (std::strncmp(nom, "brique", 6) != 0) {
+      EXPECT_GT(fois[nom], 0) << nom << " never asked for";
+    }
+  EXPECT_EQ(fois["brique1"], 1);
+  EXPECT_EQ(fois["felure"], 1);   // the '7' cracked ...
+  EXPECT_EQ(fois["brique6"], 1);  // ... then broken: the level holds no '6' of its own
 }
 
 // The game's own record of each case that the keys alone play, played back

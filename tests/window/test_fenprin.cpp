@@ -26,6 +26,7 @@
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/gowvue.h"
+#include "layer/sow.h"
 #include "layer/wow.h"
 #include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
@@ -275,6 +276,24 @@ TEST_F(FenetrePrincipale, PPausesOnlyInPlay) {
   ASSERT_EQ(SprMotSeg.phase, PHASE_JEU);
   Touche(QEvent::KeyPress, Qt::Key_P, false, 0, "P");  // upper case alike
   EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+}
+
+TEST_F(FenetrePrincipale, MTurnsTheSoundOffAndOnAgainWhileTheGameGoesOn) {
+  DemarreJusquAuService();
+  Touche(QEvent::KeyPress, Qt::Key_Right);
+  ASSERT_EQ(SprMotSeg.phase, PHASE_JEU);
+  SowMuet(0);
+  Sow_DemandesLues();
+  Touche(QEvent::KeyPress, Qt::Key_M, false, 0, "m");
+  SowJoue(5);
+  EXPECT_EQ(Sow_DemandesLues(), 0u) << "M did not turn the sound off";
+  EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);  // play goes on
+  Touche(QEvent::KeyPress, Qt::Key_M, false, 0, "M");  // upper case alike
+  SowJoue(5);
+  EXPECT_NE(Sow_DemandesLues() & (1u << 5), 0u) << "M did not turn the sound back on";
+  // The engine's own requests reach the word again: the ball's rebounds.
+  uint32_t vus = 0;
+  EXPECT_TRUE(Attend([&vus] { return (vus |= Sow_DemandesLues()) != 0; }, 30000));
 }
 
 TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {

@@ -1,0 +1,37 @@
+// Sound effects: short sounds named by number (sound N is the embedded
+// resource ":/sounds/N.wav", numbers in resources/sons.h), played through
+// the desktop's sound server.
+#pragma once
+#include <cstdint>
+
+#include "layer/wowtypes.h"
+
+// Called by main after the game's start hook (which reads the settings):
+// reads the stored choice beside them and the command line, and starts loading every sound on a thread of the
+// layer's own. Never waits: with no sound server or device the game plays
+// on in silence and one line says so on standard error.
+void SowInit();
+
+// Any thread, the engine task above all: asks for sound numero to play.
+// Only records the request (one atomic bit per sound; no allocation, no
+// wait); the sound thread starts it within a few milliseconds. A sound
+// asked for again before it starts plays once. Numbers outside 0 to 31 and
+// requests while the sound is off are ignored.
+void SowJoue(int32_t numero);
+
+// 1 turns the sound off, 0 back on; a request pending when it goes off is
+// dropped.
+void SowMuet(int32_t muet);
+
+// Called by main after the game's end hook: stores the choice and stops the
+// sound thread.
+void SowTermine();
+
+// The main window's M key: the sound off when it was on, on when off. The
+// choice is what the settings keep.
+int32_t SowBascule(HFEN hfen);
+
+// For tests: the requests recorded since the last call, one bit per sound
+// number; empties them. Only meaningful where no sound thread runs (tests
+// that drive the engine directly never call SowInit).
+uint32_t Sow_DemandesLues();
