@@ -4,7 +4,7 @@
 # static checkers; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and again with ThreadSanitizer, each time running
 # every test. TUILERONDO_QUICK=1 stops after
-# the first run.
+# the first run and fuzzes each target a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh

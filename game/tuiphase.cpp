@@ -85,7 +85,9 @@ int JeuDebutDePartie() { return 0; }
 
 // Engine, phase 3: loads the level, counts its bricks and draws the
 // background (grid and panel) on the memory surface, then asks the engine's
-// window to show it.
+// window to show it. The panel's layout is the same for every level and
+// was set before the engine started (User): the window thread reads it at
+// every repaint, so the engine only reads it.
 int JeuDebutDeTableau() {
   SupprimeAutre();
   // No level left to play: the main window ends the game as it does when
@@ -93,8 +95,6 @@ int JeuDebutDeTableau() {
   if (!LitNiveau()) SprDemandePlusDeNiveau();
   NBBRIQUE = BriquesDeLaGrille();
   EffaceEcranJeu();
-  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
-                   PANNEAU_POINT, PANNEAU_FOND);
   ScoreDessinMemoireInit();
   KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1);
   SprMotSeg.dessine = 1;

@@ -22,14 +22,19 @@ namespace {
 enum { NB_VUES = 16 };
 GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 
-// Counts the repaint requests posted from other threads. Qt's queue already
-// orders a post before its delivery, but with locks that the thread checker
-// cannot see in Qt's build; posting after a release and reading the event
-// after an acquire of this counter states the same order in C++ terms.
-std::atomic<uint64_t> postes{0};
-
 // The posted request that makes the widget repaint what other threads drew.
 QEvent::Type TypeAbimes() { return Wow_TypeEvenement(WOW_EV_ABIMES); }
+
+// That request. Qt's queue orders a post before its delivery, but with locks
+// that the thread checker cannot see in Qt's build; the request's own flag,
+// set as it is posted and read as it is taken (or deleted undelivered with
+// its widget), states that order for this one hand-over only.
+struct Abimes : QEvent {
+  Abimes() : QEvent(TypeAbimes()) { poste.store(true, std::memory_order_release); }
+  ~Abimes() override { Recu(); }
+  void Recu() { poste.load(std::memory_order_acquire); }
+  std::atomic<bool> poste{false};
+};
 
 }  // namespace
 
@@ -57,7 +62,6 @@ GowVue::GowVue(QWidget *parent) : QWidget(parent) {
 // A window surface still bound to this widget stays usable and is no
 // longer shown.
 GowVue::~GowVue() {
-  postes.load(std::memory_order_acquire);  // requests still queued go with the widget
   std::lock_guard<std::mutex> l(GowVerrou());
   for (GowVue *&v : vivantes)
     if (v == this) v = nullptr;
@@ -76,9 +80,7 @@ void GowVue::AbimeAilleurs(const QRect &r) {
   if (nabimes < NB_ABIMES) abimes[nabimes++] = r;
   else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
   if (!attente.exchange(true)) {
-    QEvent *e = new QEvent(TypeAbimes());
-    postes.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(this, e);
+    QCoreApplication::postEvent(this, new Abimes);
   }
 }
 
@@ -149,8 +151,8 @@ QRect VersSurface(const QRect &r, QPoint origine, int zoom) {
 }  // namespace
 
 bool GowVue::event(QEvent *e) {
-  postes.load(std::memory_order_acquire);  // a posted request is read after its post
   if (e->type() == TypeAbimes()) {
+    static_cast<Abimes *>(e)->Recu();
     PrendAbimes();
     return true;
   }

@@ -297,27 +297,32 @@ class WowFenetre : public QMainWindow {
   QTimer relache_timer;
 };
 
-// Counts posts. Qt's queue already orders a post before its delivery; this
-// pair of atomic operations states that order where the thread checker can
-// see it.
-std::atomic<uint64_t> postes{0};
-
 // Receives every posted code on the window thread and hands it to the
 // slot's window or dialog, if the slot still has one.
 class WowPosteur : public QObject {
  public:
   struct Envoi : public QEvent {
     Envoi(int32_t slot, uint32_t code) : QEvent(Genre()), slot(slot), code(code) {}
+    // Qt also deletes an event it never delivers (its receiver going).
+    ~Envoi() override { Recu(); }
     static QEvent::Type Genre() { return Wow_TypeEvenement(WOW_EV_ENVOI); }
+    // Qt's queue orders a post before its delivery, but with locks that the
+    // thread checker cannot see in Qt's build. This event's own flag, set
+    // as it is posted and read as it is taken, states that order for this
+    // one hand-over only: what the poster did after posting stays unordered
+    // with the handler, as it is.
+    void Poste() { poste.store(true, std::memory_order_release); }
+    void Recu() { poste.load(std::memory_order_acquire); }
     int32_t slot;
     uint32_t code;
+    std::atomic<bool> poste{false};
   };
 
  protected:
   void customEvent(QEvent *e) override {
-    postes.load(std::memory_order_acquire);
     if (e->type() != Envoi::Genre()) return;
     Envoi *envoi = static_cast<Envoi *>(e);
+    envoi->Recu();
     QWidget *w = WOWFENETREEVNT[envoi->slot].hwnd;
     if (!w) return;  // a slot with no window: nothing happens
     WowEvenementPoste p(envoi->code);
@@ -586,7 +591,7 @@ void WowMsgPosteSansParam(HFEN hfen, uint32_t evnt) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !posteur) return;
   WowPosteur::Envoi *envoi = new WowPosteur::Envoi(s, evnt);
-  postes.fetch_add(1, std::memory_order_release);
+  envoi->Poste();
   QCoreApplication::postEvent(posteur, envoi);
 }
 

@@ -135,6 +135,10 @@ int32_t User(HFEN hfen) {
     WowMsgPosteMessageQuitCode(hfen, 1);
     return 1;
   }
+  // The panel's layout, once for every level, before the engine runs: the
+  // repaint reads it on this thread while the engine draws the panel.
+  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
+                   PANNEAU_POINT, PANNEAU_FOND);
   SprLanceTache(hfen);
   if (!SprJournalRejeu()) MenApropos(hfen);
   return 0;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,45 +32,25 @@
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-#endif
-
 namespace {
 
-// The hand-over of a request to the window thread goes through Qt's event
-// queue, whose locks a ThreadSanitizer build cannot see: it is marked.
-[[maybe_unused]] char jeton;
-void AvantPoste() {
-#if defined(__SANITIZE_THREAD__)
-  __tsan_release(&jeton);
-#endif
-}
-void ALaReception() {
-#if defined(__SANITIZE_THREAD__)
-  __tsan_acquire(&jeton);
-#endif
-}
+// The player's requests wait in a queue of their own, under a lock, and the
+// window thread takes them from a timer. Only the engine task posts through
+// Qt's event queue, as in the program itself: Qt's own locks are not built
+// for the thread checker, so two threads posting there would look to it
+// like a race inside Qt.
+std::deque<std::function<void()>> demandes;  // under verrou
 
-// A request of the player, run by the window thread when it gets it.
-struct Demande : QEvent {
-  explicit Demande(std::function<void()> f) : QEvent(Type), action(std::move(f)) {}
-  // Also when the application goes before the request is run: the player's
-  // wait then ends at once, the promise being broken.
-  ~Demande() override { ALaReception(); }
-  static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 77);
-  std::function<void()> action;
-};
-
-// Lives on the window thread as long as the application does.
+// Lives on the window thread as long as the application does, and takes the
+// requests every 2 ms, in the main loop and in a dialog's alike.
 struct Recepteur : QObject {
-  bool event(QEvent *e) override {
-    if (e->type() != Demande::Type) return QObject::event(e);
-    ALaReception();
-    static_cast<Demande *>(e)->action();
-    return true;
+  Recepteur() {
+    minuterie.setInterval(2);
+    QObject::connect(&minuterie, &QTimer::timeout, this, &Recepteur::Prend);
+    minuterie.start();
   }
+  void Prend();
+  QTimer minuterie;
 };
 
 std::mutex verrou;
@@ -77,11 +58,24 @@ std::condition_variable change;
 int applications = 0;                 // applications made so far
 std::atomic<Recepteur *> recepteur;   // that of the running application, or null
 
-// Called by Qt as the application goes, on the main thread. Under the lock,
-// so that no request is being posted to the receiver as it goes.
+void Recepteur::Prend() {
+  std::deque<std::function<void()>> prises;
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    prises.swap(demandes);
+  }
+  for (std::function<void()> &f : prises) f();
+}
+
+// Called by Qt as the application goes, on the main thread. The requests
+// it never ran go too: their promises break, and the player's waits end.
 void ApplicationDetruite() {
-  std::lock_guard<std::mutex> l(verrou);
-  delete recepteur.exchange(nullptr);
+  std::deque<std::function<void()>> restees;
+  {
+    std::lock_guard<std::mutex> l(verrou);
+    delete recepteur.exchange(nullptr);
+    restees.swap(demandes);
+  }
 }
 
 QMainWindow *Principale() { return qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd); }
@@ -138,19 +132,16 @@ bool Sur(const std::function<void()> &f) {
   std::future<void> fin = fait->get_future();
   {
     std::lock_guard<std::mutex> l(verrou);
-    QObject *r = recepteur.load();
-    if (!r) return false;
-    Demande *d = new Demande([f, fait] {
+    if (!recepteur.load()) return false;
+    demandes.push_back([f, fait] {
       f();
       fait->set_value();
     });
-    AvantPoste();
-    QCoreApplication::postEvent(r, d);
+    // The request alone holds the promise: when the application goes before
+    // running it, the promise breaks and the wait below ends at once.
+    fait.reset();
   }
-  // Only the request holds the promise now: a request dropped with the
-  // application breaks it, and the wait ends at once.
-  fait.reset();
-  if (fin.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return false;
+  if (fin.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return false;
   try {
     fin.get();
     return true;
@@ -245,7 +236,7 @@ bool CliqueControle(int id) {
 bool FermeDialogue() {
   std::string titre = DialogueOuvert();
   if (titre.empty() || !CliqueControle(32)) return false;
-  return AttendQue([&] { return DialogueOuvert() != titre; }, 3000);
+  return AttendQue([&] { return DialogueOuvert() != titre; }, 60000);
 }
 
 std::string TexteControle(int id) {

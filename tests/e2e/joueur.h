@@ -22,7 +22,7 @@ int Joue(const std::function<void()> &joueur, const std::vector<std::string> &ar
 
 // Runs f on the window thread, between two of its events (in the main loop
 // or in a dialog's), and waits for it. False when the window thread did not
-// run it within 5 seconds.
+// run it within a minute (any load allows that).
 bool Sur(const std::function<void()> &f);
 
 // Real waits of the player.

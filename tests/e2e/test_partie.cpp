@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 // Level 1: one cell of each kind in the top row, a row of bricks that the
 // served ball breaks into, nothing in between. Level 2 differs everywhere.
+// How long the player waits for a state at most: a minute allows any load.
+const int ATTENTE = 60000;
+
 const char *const HAUT = "1234567XVPSBMR6....";
 const char *const RANGEE = ".....555555555.....";
 const std::vector<std::string> NIVEAUX = {
@@ -77,18 +80,21 @@ class JeuEntier : public ::testing::Test {
   std::string racine, config;
 };
 
+ValeursPanneau PanneauStable();
+
 // The About dialog of every start, closed by its OK button.
 void FermeAPropos() {
-  ASSERT_TRUE(AttendQue([] { return DialogueOuvert().rfind("About", 0) == 0; }, 5000))
+  ASSERT_TRUE(AttendQue([] { return DialogueOuvert().rfind("About", 0) == 0; }, ATTENTE))
       << "no About dialog at start-up";
   ASSERT_TRUE(FermeDialogue());
 }
 
-// Waits for the serve of the first level: phase 5 with paddle and ball drawn.
+// Waits for the serve of the first level: phase 5, with the level and the
+// panel shown (the panel reads its three lives).
 void AttendService() {
-  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 5000))
+  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, ATTENTE))
       << "phase " << SprMotSeg.phase;
-  Pendant(100);
+  ASSERT_TRUE(AttendQue([] { return PanneauStable().vies == "003"; }, ATTENTE));
 }
 
 bool ChampChange(const Image &a, const Image &b) {
@@ -103,15 +109,15 @@ bool Pareil(const ValeursPanneau &a, const ValeursPanneau &b) {
 }
 
 // The panel as it stands: the engine writes a value digit by digit, so a
-// reading counts once two in a row agree.
+// reading counts once two in a row agree (a minute at most).
 ValeursPanneau PanneauStable() {
   ValeursPanneau v = Panneau();
-  for (int i = 0; i < 20; i++) {
-    Pendant(2);
+  AttendQue([&] {
     ValeursPanneau w = Panneau();
-    if (Pareil(v, w)) break;
+    bool stable = Pareil(v, w);
     v = w;
-  }
+    return stable;
+  }, ATTENTE);
   return v;
 }
 
@@ -163,14 +169,13 @@ TEST_F(JeuEntier, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
     Tape(Qt::Key_Right);
     EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);
     Image avant = Ecran();
-    Pendant(100);
-    EXPECT_TRUE(ChampChange(avant, Ecran()));
+    EXPECT_TRUE(AttendQue([&] { return ChampChange(avant, Ecran()); }, ATTENTE));
     // Left alone, the ball breaks a brick and comes down past the paddle.
     Releve r;
     AttendQue([&] {
       r.Note(PanneauStable());
       return r.vus.back().vies != "003";
-    }, 15000);
+    }, ATTENTE);
     VerifieReleve(r);
     ASSERT_EQ(r.vus.back().vies, "002") << r.Texte();
     EXPECT_GT(std::stoi(r.vus.back().score), 0) << r.Texte();
@@ -193,10 +198,10 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
     FermeAPropos();
     // Options: Turbo.
     ASSERT_TRUE(Commande("&Options", ""));
-    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, 3000));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, ATTENTE));
     EXPECT_TRUE(Coche(1013)) << "Normal is the speed of a first start";
     ASSERT_TRUE(CliqueControle(1014));
-    ASSERT_TRUE(AttendQue([] { return Coche(1014); }, 1000));
+    ASSERT_TRUE(AttendQue([] { return Coche(1014); }, ATTENTE));
     ASSERT_TRUE(FermeDialogue());
     // A whole game: each serve is left alone until the last life is lost.
     Releve r;
@@ -204,10 +209,13 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
       r.Note(PanneauStable());
       if (SprMotSeg.phase == PHASE_EN_PAUSE) Tape(Qt::Key_Right);
       return SprMotSeg.phase == PHASE_FIN_DE_PARTIE;
-    }, 60000);
+    }, 3 * ATTENTE);
     ASSERT_TRUE(fini) << r.Texte();
-    Pendant(100);
-    r.Note(PanneauStable());
+    // The last life goes from the panel too.
+    AttendQue([&] {
+      r.Note(PanneauStable());
+      return r.vus.back().vies == "000";
+    }, ATTENTE);
     VerifieReleve(r);
     // Every life was seen going on the panel.
     std::string vies;
@@ -231,14 +239,45 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
   code = Joue([&] {
     FermeAPropos();
     ASSERT_TRUE(Commande("&Info", "&Best of"));
-    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Best score"; }, 3000));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Best score"; }, ATTENTE));
     EXPECT_EQ(TexteControle(1001), Chiffres(std::stoi(score), 7));
     EXPECT_EQ(TexteControle(1004), "001");
     ASSERT_TRUE(FermeDialogue());
     ASSERT_TRUE(Commande("&Options", ""));
-    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, 3000));
+    ASSERT_TRUE(AttendQue([] { return DialogueOuvert() == "Options"; }, ATTENTE));
     EXPECT_TRUE(Coche(1014)) << "Turbo, as chosen before";
     ASSERT_TRUE(FermeDialogue());
+    ASSERT_TRUE(Commande("&Game", "&Quit"));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Game, New chosen again and again, in play and in the serve pause: every
+// level start draws the panel while the window repaints it (a
+// ThreadSanitizer build checks their every shared access). The last new
+// game waits for its serve at level 1 with a fresh score and three lives.
+TEST_F(JeuEntier, GameNewPressedInQuickSuccessionEndsOnAFreshGame) {
+  int code = Joue([&] {
+    AttendService();
+    FermeAPropos();
+    for (int i = 0; i < 30; i++) {
+      if (i % 3 == 0) Tape(Qt::Key_Right);  // a serve: some of the new games come in play
+      ASSERT_TRUE(Commande("&Game", "&New"));
+    }
+    ValeursPanneau v;
+    AttendQue([&] {
+      v = PanneauStable();
+      return SprMotSeg.phase == PHASE_EN_PAUSE && v.score == "00000" && v.vies == "003";
+    }, ATTENTE);
+    EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+    EXPECT_EQ(v.score, "00000");
+    EXPECT_EQ(v.vies, "003");
+    EXPECT_EQ(v.niveau, "001");
+    EXPECT_EQ(SprMotSeg.score, 0);
+    EXPECT_EQ(SprMotSeg.nbvie, 3);
+    EXPECT_EQ(SprMotSeg.itableau, 0);
+    Image e = Ecran();
+    for (int c = 0; c < 19; c++) EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
     ASSERT_TRUE(Commande("&Game", "&Quit"));
   });
   EXPECT_EQ(code, 0);

@@ -3,6 +3,8 @@
 # Return closes the About dialog of the start, an arrow serves, P pauses and
 # an arrow ends the pause, Alt+G Q quits; the game ends with status 0 and
 # its settings stored. What the window shows is read with screenshots.
+# Every step waits for the state it needs (a minute at most: a loaded
+# machine only makes a wait longer), never for a fixed time.
 # Skips (77) only when Xvfb is not installed.
 # Usage: x11_programme.sh TUILERONDO-EXECUTABLE
 set -uo pipefail
@@ -25,7 +27,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A free display, chosen by the server itself.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# until_ CHECK...: runs CHECK until it succeeds, a minute at most.
+until_() {
+  local end=$((SECONDS + 60))
+  until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.05; done
+}
+until_ test -s "$work/display"
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -n1 "$work/display")
 
@@ -33,19 +40,22 @@ mkdir -p "$work/cwd" "$work/config"
 (cd "$work/cwd" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" exec "$exe") > "$work/game.log" 2>&1 &
 game=$!
 
-# The id of the window whose title matches, waiting for it up to 10 s.
+# The id of the window whose title matches, waiting for it up to a minute.
 window() {
-  local id
-  for _ in $(seq 100); do
+  local id end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ]; do
     id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 $game 2> /dev/null || return 1
-    sleep 0.1
+    sleep 0.05
   done
   return 1
 }
+gone() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
 # No window manager runs: the focus is given to the window itself.
-focus() { xdotool windowfocus --sync "$1" && sleep 0.2; }
+focus() { xdotool windowfocus --sync "$1"; }
+# How many windows of the game are shown (the menu's popup is one).
+shown() { xdotool search --onlyvisible --pid $game 2> /dev/null | wc -l; }
 shot() { import -window "$main" "$work/$1.png" || fail "no screenshot of the main window"; }
 
 # How many pixels differ between two screenshots.
@@ -55,32 +65,34 @@ motion() {
   shot a; sleep 0.15; shot b
   [ "$(differ a b)" = 0 ] && echo still || echo moving
 }
+is() { [ "$(motion)" = "$1" ]; }
 
 about=$(window '^About') || { cat "$work/game.log"; fail "no About dialog at start-up"; }
 main=$(window '^Tuilerondo$') || fail "no main window"
 focus "$about"
 xdotool key Return
-sleep 0.5
-xdotool search --onlyvisible --name '^About' > /dev/null && fail "Return did not close the About dialog"
+until_ gone '^About' || fail "Return did not close the About dialog"
 
 focus "$main"
-[ "$(motion)" = still ] || fail "the first level does not wait for the serve"
-# The ball's first flight lasts about a second: the checks up to the end
-# of the pause fit in it.
-xdotool keydown Right; sleep 0.05; xdotool keyup Right
-[ "$(motion)" = moving ] || fail "the right arrow did not serve"
+# Once the window has repainted what the dialog covered, the field stays
+# still until the serve.
+until_ is still && is still && is still || fail "the first level does not wait for the serve"
+# The ball's first flight lasts about a second of play: P comes as soon as
+# the ball is seen to fly. Each state is waited for, not timed.
+xdotool key Right
+until_ is moving || fail "the right arrow did not serve"
 xdotool key p
-sleep 0.05
-[ "$(motion)" = still ] || fail "P did not pause the game"
-xdotool keydown Left; sleep 0.05; xdotool keyup Left
-[ "$(motion)" = moving ] || fail "the left arrow did not end the pause"
+until_ is still || fail "P did not pause the game"
+xdotool key Left
+until_ is moving || fail "the left arrow did not end the pause"
 
-# Game, Quit from the keyboard, through the menu's mnemonics.
+# Game, Quit from the keyboard, through the menu's mnemonics: Q once the
+# Game menu is shown.
+before=$(shown)
 xdotool key alt+g
-sleep 0.3
+until_ test "$(shown)" -gt "$before" || fail "Alt+G did not open the Game menu"
 xdotool key q
-for _ in $(seq 50); do kill -0 $game 2> /dev/null || break; sleep 0.1; done
-kill -0 $game 2> /dev/null && fail "Alt+G Q did not end the game"
+until_ eval '! kill -0 $game 2> /dev/null' || fail "Alt+G Q did not end the game"
 wait $game; code=$?; game=0
 [ $code = 0 ] || { cat "$work/game.log"; fail "the game ended with status $code"; }
 grep -q '^SPEED=1$' "$work/config/Quintavell/TUILROND.ini" 2> /dev/null ||

@@ -258,28 +258,43 @@ TEST_F(Phases, LifeLossWinsOverAPauseInTheSameTickWhicheverComesFirst) {
   }
 }
 
+// Two threads that live through all the rounds: each waits for the round to
+// be opened, acts at once and says it is done; the test thread checks the
+// phase and sets up the next round. Both spin on the same opening, so their
+// actions meet as closely as two fresh threads' did.
 TEST(PhaseRace, PauseAgainstLifeLossOnTwoThreads) {
+  const int TOURS = 2000;
   SprDonneesInit();
-  for (int i = 0; i < 2000; i++) {
-    SprMotSeg.phase = PHASE_JEU;
-    std::atomic<int> prets{0};
-    auto depart = [&] {
-      prets++;
-      while (prets < 2) {
+  std::atomic<int> ouvert{-1};  // the round the threads may play
+  std::atomic<int> faits{0};    // threads done with it
+  auto joueur = [&](void (*action)()) {
+    return std::thread([&, action] {
+      for (int i = 0; i < TOURS; i++) {
+        while (ouvert.load() < i) std::this_thread::yield();
+        action();
+        faits++;
       }
-    };
-    std::thread moteur([&] {
-      depart();
-      RaqVieMoins();
     });
-    std::thread fenetre([&] {
-      depart();
-      if (SprPausePossible()) SprPause();
-    });
-    moteur.join();
-    fenetre.join();
-    ASSERT_EQ(SprMotSeg.phase, PHASE_PERTE_DE_VIE) << "round " << i;
+  };
+  std::thread moteur = joueur([] { RaqVieMoins(); });
+  std::thread fenetre = joueur([] {
+    if (SprPausePossible()) SprPause();
+  });
+  int perdu = -1;  // the first round that ended in another phase
+  int32_t phase = PHASE_PERTE_DE_VIE;
+  for (int i = 0; i < TOURS; i++) {
+    SprMotSeg.phase = PHASE_JEU;
+    faits = 0;
+    ouvert = i;
+    while (faits.load() < 2) std::this_thread::yield();
+    if (perdu < 0 && SprMotSeg.phase != PHASE_PERTE_DE_VIE) {
+      perdu = i;
+      phase = SprMotSeg.phase;
+    }
   }
+  moteur.join();
+  fenetre.join();
+  EXPECT_EQ(perdu, -1) << "round " << perdu << " ended in phase " << phase;
   SprDonneesInit();
 }
 
@@ -302,7 +317,9 @@ TEST_F(Phases, NewGameDuringALongActionOfTheRealEngineTask) {
   inits_longues = 0;
   ASSERT_EQ(SprLanceTache(0), 0);
   auto attend = [](auto cond) {
-    for (int i = 0; i < 500 && !cond(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!cond() && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return cond();
   };
   ASSERT_TRUE(attend([] { return dans_action.load(); }));

@@ -10,6 +10,8 @@
 set -u
 nom=$1 src=$2 work=$3 secondes=$4 corpus=$5
 shift 5
+# A quick run of the whole suite (TUILERONDO_QUICK=1) fuzzes a few seconds.
+[ "${TUILERONDO_QUICK:-0}" = 1 ] && secondes=5
 [ "${1:-}" = "--" ] && shift
 cxx=${CLANGXX:-clang++}
 mkdir -p "$work"

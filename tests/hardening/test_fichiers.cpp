@@ -60,7 +60,7 @@ class Fichiers : public ::testing::Test {
     encore_la = p.state() == QProcess::Running;
     if (encore_la) {
       p.terminate();
-      ASSERT_TRUE(p.waitForFinished(5000));
+      ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
     }
     erreurs = p.readAllStandardError().toStdString();
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << erreurs;  // no crash

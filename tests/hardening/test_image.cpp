@@ -67,7 +67,7 @@ TEST(ImageManquante, EachPictureThatFailsGivesOneAlertAndTheStartGoesOn) {
   WowAppliInit();
   QElapsedTimer t;
   t.start();
-  while (SprMotSeg.phase != PHASE_EN_PAUSE && t.elapsed() < 10000)
+  while (SprMotSeg.phase != PHASE_EN_PAUSE && t.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   RemetImages();
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "layer/dow.h"
@@ -11,16 +12,20 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
+// A wait far longer than any test may take: ending before it shows that
+// something other than its time ended it.
+const long UNE_HEURE = 3600L * 1000;
+
 std::atomic<int> tours{0};
 std::atomic<int> apres_attente{0};
 std::atomic<int> param_recu{-1};
 
-// A task that waits long, then would record that it ran on.
+// A task that waits an hour, then would record that it ran on.
 int Dormeuse(int p) {
   param_recu = p;
   for (;;) {
     tours++;
-    WowAttend(10000);
+    WowAttend(UNE_HEURE);
     apres_attente++;
   }
   return 0;
@@ -28,9 +33,19 @@ int Dormeuse(int p) {
 
 int Breve(int) { return 0; }
 
+// Waits for v to reach cible, a minute at most.
 bool Attend(std::atomic<int> &v, int cible) {
-  for (int i = 0; i < 400 && v < cible; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto fin = Horloge::now() + std::chrono::seconds(60);
+  while (v < cible && Horloge::now() < fin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return v >= cible;
+}
+
+// Runs f on a thread of its own: true when it has returned within a minute,
+// which a wait of an hour cannot, however loaded the machine.
+template <class F>
+bool FinitBienAvant(F f) {
+  std::future<void> fin = std::async(std::launch::async, f);
+  return fin.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
 }  // namespace
@@ -68,33 +83,47 @@ TEST(Dow, StopDuringALongWaitEndsTheTaskAtOnceAndRunsNothingAfter) {
   ASSERT_EQ(DowCreeTache(&id, 8192, Dormeuse, reinterpret_cast<void *>(intptr_t{5})), 0);
   ASSERT_TRUE(Attend(tours, 1));
   EXPECT_EQ(param_recu, 5);
-  auto t0 = Horloge::now();
-  EXPECT_EQ(DowDetruitTache(id), 0);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Horloge::now() - t0).count();
-  EXPECT_LT(ms, 500);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // The stop cuts the hour's wait short; it returns once the thread has
+  // ended, so nothing can run after it.
+  int rc = -1;
+  ASSERT_TRUE(FinitBienAvant([&] { rc = DowDetruitTache(id); })) << "the stop waited for the wait";
+  EXPECT_EQ(rc, 0);
   EXPECT_EQ(apres_attente, 0);
   EXPECT_EQ(tours, 1);
+  EXPECT_EQ(DOWTACHEIDPRESENT[id], 0);
+}
+
+// A wait of zero or less does not wait for anything (taken as "forever" it
+// would never return); a wait lasts at least its time, which load can only
+// lengthen. Both on a task (woken by its stop) and on a plain thread.
+static int Attentes(int) {
+  for (long ms : {0L, -5L, 30L}) {
+    auto t0 = Horloge::now();
+    EXPECT_EQ(WowAttend(ms), 0) << ms;
+    EXPECT_GE(Horloge::now() - t0, std::chrono::milliseconds(ms)) << ms;
+  }
+  tours++;
+  return 0;
 }
 
 TEST(Dow, WaitsLastTheirTimeAndZeroReturnsAtOnce) {
-  auto t0 = Horloge::now();
-  EXPECT_EQ(WowAttend(0), 0);
-  EXPECT_LT(Horloge::now() - t0, std::chrono::milliseconds(5));
-  t0 = Horloge::now();
-  EXPECT_EQ(WowAttend(30), 0);
-  EXPECT_GE(Horloge::now() - t0, std::chrono::milliseconds(30));
+  ASSERT_TRUE(FinitBienAvant([] { Attentes(0); }));
+  tours = 0;
+  int id;
+  ASSERT_EQ(DowCreeTache(&id, 8192, Attentes, nullptr), 0);
+  EXPECT_TRUE(Attend(tours, 1));
+  EXPECT_EQ(DowDetruitTache(id), 0);
 }
 
 TEST(Dow, FakeWaitsReturnAtOnceAndAreRecordedInOrder) {
   DowAttentesFictives(1);
-  auto t0 = Horloge::now();
-  WowAttend(300);
-  WowAttend(1000);
-  EXPECT_LT(Horloge::now() - t0, std::chrono::milliseconds(50));
+  EXPECT_TRUE(FinitBienAvant([] {
+    WowAttend(UNE_HEURE);
+    WowAttend(1000);
+  }));
   long ms[8];
   ASSERT_EQ(DowAttentesLues(ms, 8), 2);
-  EXPECT_EQ(ms[0], 300);
+  EXPECT_EQ(ms[0], UNE_HEURE);
   EXPECT_EQ(ms[1], 1000);
   EXPECT_EQ(DowAttentesLues(ms, 8), 0);
   DowAttentesFictives(0);

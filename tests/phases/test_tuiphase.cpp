@@ -217,7 +217,7 @@ TEST_F(Phase, LevelStartLoadsCountsAndDrawsTheLevelThenAsksForARepaint) {
   EXPECT_EQ(JournalLu(),
             (Journal{"KbLitDec 0", "pinceau memoire 0 1 0", "rectangle memoire 0 0 580 384 1",
                      "pinceau ecran 0 1 0", "rectangle ecran 0 0 580 384 1",
-                     "ScoreAfficheInit %05d 380 0 200 384 107 107 108", "ScoreDessinMemoireInit",
+                     "ScoreDessinMemoireInit",
                      "KbDessineDecors memoire sprites", Poste()}));
   EXPECT_EQ(Bonus().etat, 0);
   EXPECT_EQ(Missile().etat, 0);

@@ -55,12 +55,13 @@ int32_t UserPuisQuitte(HFEN h) {
   return 0;
 }
 
-// Runs the window thread's events until pred holds or a second has passed.
+// Runs the window thread's events until pred holds, a minute at most: a
+// loaded machine only makes the wait longer.
 template <class P>
 bool Attend(P pred) {
   QElapsedTimer t;
   t.start();
-  while (!pred() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!pred() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return pred();
 }
 
@@ -293,6 +294,8 @@ TEST_F(Dispatch, X11RepeatPairsReachTheGameAsRepeatedPressesOnly) {
     for (const Evt &e : c.evts)
       Envoie(Fenetre(h), e.t, e.cle, Qt::NoModifier, QString(), e.repete, e.horodatage);
     // The last release is held back for a moment before it is delivered.
+    // Once the events expected are in, a short while more would show an
+    // extra one (load can only hide it, never add one).
     Attend([&] { return journal.size() >= c.attendu.size(); });
     QElapsedTimer t;
     t.start();

@@ -22,6 +22,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/gowvue.h"
@@ -43,8 +44,10 @@ const std::vector<std::string> NIVEAUX = {
     "7777777777777777777\n",
 };
 
+// Runs the window thread's events until pred holds, a minute at most: a
+// loaded machine only makes the wait longer.
 template <class P>
-bool Attend(P pred, int ms = 3000) {
+bool Attend(P pred, int ms = 60000) {
   QElapsedTimer t;
   t.start();
   while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -146,7 +149,8 @@ class FenetrePrincipale : public ::testing::Test {
   void DemarreJusquAuService() {
     Demarre();
     ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
-    Pendant(100);  // a few pause passes: paddle and ball shown
+    // A pause pass has shown paddle and ball.
+    ASSERT_TRUE(Attend([] { return SpriteMontre(SpriteTab[SPR_RAQUETTE]) && SpriteMontre(SpriteTab[SPR_BOULE]); }));
   }
   void TearDown() override {
     // The window goes while the loop runs: its destroy handler stops the
@@ -239,8 +243,12 @@ TEST_F(FenetrePrincipale, HeldLeftWithAutoRepeatKeepsTheStepGrowing) {
   Touche(QEvent::KeyPress, Qt::Key_Left, false, t);
   bool toujours_tenue = true;
   // X11's repeats: a marked release and press every 33 ms; the pair may be
-  // handled in two goes, with engine ticks between them.
-  for (int i = 0; i < 15; i++) {
+  // handled in two goes, with engine ticks between them. Repeated until the
+  // step has grown well past its start of 4 (about 50 ticks held), a minute
+  // at most.
+  QElapsedTimer tenue;
+  tenue.start();
+  while (LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx) < 8 && tenue.elapsed() < 60000) {
     Pendant(18);
     t += 33;
     Touche(QEvent::KeyRelease, Qt::Key_Left, true, t);
@@ -249,10 +257,9 @@ TEST_F(FenetrePrincipale, HeldLeftWithAutoRepeatKeepsTheStepGrowing) {
     Touche(QEvent::KeyPress, Qt::Key_Left, true, t);
   }
   EXPECT_TRUE(toujours_tenue);
-  // About 50 ticks held: the step has grown well past its start of 4.
   EXPECT_GE(LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx), 8);
   Touche(QEvent::KeyRelease, Qt::Key_Left, false, t + 40);
-  Attend([] { return SprMotSeg.direction == 0; }, 500);
+  Attend([] { return SprMotSeg.direction == 0; });
   EXPECT_EQ(SprMotSeg.direction, 0);  // the real release, after its short hold
 }
 
@@ -291,8 +298,9 @@ TEST_F(FenetrePrincipale, MTurnsTheSoundOffAndOnAgainWhileTheGameGoesOn) {
 
 TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   DemarreJusquAuService();
+  int32_t x0 = SpriteTab[SPR_RAQUETTE].posx;
   Touche(QEvent::KeyPress, Qt::Key_Left);
-  Pendant(50);
+  ASSERT_TRUE(Attend([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));  // in play
   // Stop the engine to set a game in progress, then let it run again.
   SprArretTache(DHHFEN);
   SprMotSeg.score = 1230;
@@ -306,7 +314,7 @@ TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   EXPECT_EQ(SprMotSeg.score, 0);
   EXPECT_EQ(SprMotSeg.nbvie, 3);
   EXPECT_EQ(SprMotSeg.itableau, 0);
-  Pendant(50);
+  Attend([] { return CaseMontre(1, 0, '2'); });
   EXPECT_TRUE(CaseMontre(1, 0, '2'));  // level 1 again, not level 2's 7s
 }
 
@@ -349,7 +357,7 @@ TEST_F(FenetrePrincipale, RepaintShowsTheMemorySurface) {
   GowRectangle(SprMotSeg.iddessin, 0, 200, 380, 384, 1);
   ASSERT_FALSE(CaseMontre(0, 0, '1'));
   WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
-  ASSERT_TRUE(Attend([] { return CaseMontre(0, 0, '1'); }, 1000));
+  ASSERT_TRUE(Attend([] { return CaseMontre(0, 0, '1'); }));
 }
 
 TEST_F(FenetrePrincipale, QuitEndsTheLoopAndStoresTheSettings) {
@@ -371,7 +379,8 @@ TEST_F(FenetrePrincipale, MissingLevelFileIsReportedAndTheLoopEndsWithAFailure) 
   EXPECT_EQ(Wow_Boucle(), 1);
   ASSERT_EQ(modaux.alertes.size(), 1u);
   EXPECT_NE(modaux.alertes[0].find("VEZODAZO.DEC"), std::string::npos) << modaux.alertes[0];
-  Pendant(100);
+  // The engine task is made on the window thread: none was.
+  for (int i = 0; i < DOW_NBTACHE; i++) EXPECT_EQ(DOWTACHEIDPRESENT[i], 0) << i;
   EXPECT_EQ(SprMotSeg.phase, 0);  // the engine never started
   EXPECT_TRUE(modaux.dialogues.empty());  // nor did the About dialog open
 }

@@ -47,7 +47,7 @@ TEST_F(Programme, TerminationSignalEndsItNormallyAndStoresTheSettings) {
   Lance(TUILERONDO_EXE);
   ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
   p.terminate();  // SIGTERM
-  ASSERT_TRUE(p.waitForFinished(5000));
+  ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
   std::string ini = Ini();
@@ -64,7 +64,7 @@ TEST_F(Programme, MissingLevelFileEndsItWithAFailureStatus) {
   Lance(exe);
   if (p.state() != QProcess::NotRunning) {
     p.terminate();  // the alert may still be up
-    ASSERT_TRUE(p.waitForFinished(5000));
+    ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
   }
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(p.exitCode(), 0);

@@ -41,12 +41,6 @@
 
 namespace {
 
-void Pendant(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Waits for a state, up to a generous time; true once it holds.
 bool Attend(const std::function<bool()> &etat, int ms = 30000) {
   QElapsedTimer t;
@@ -457,8 +451,11 @@ struct Programme {
   }
   // Game, Quit from the keyboard; true when the program ended with status 0.
   bool Quitte(const std::string &m) {
+    // Q once the Game menu's popup is shown (one more window of the game).
+    std::string fenetres = "xdotool search --onlyvisible --pid " + std::to_string(p.processId()) + " 2>/dev/null | wc -l";
+    int avant = std::atoi(Sortie(fenetres).c_str());
     std::system(("xdotool windowactivate --sync " + m + " key alt+g").c_str());
-    Pendant(300);
+    if (!Attend([&] { return std::atoi(Sortie(fenetres).c_str()) > avant; })) return false;
     std::system("xdotool key q");
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }

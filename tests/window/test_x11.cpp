@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -47,10 +49,25 @@ const WOW_EVNTFONCTION TableTouches[] = {
     {WOW_TOUCHE_RELACHEE,  112,   Note<-112>},   // F1 up
 };
 
-void Pendant(int ms) {
+// Runs the window thread's events until pred holds, a minute at most: a
+// loaded machine only makes the wait longer.
+template <class P>
+bool Attend(P pred) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!pred() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return pred();
+}
+
+// How many windows of process pid the X server shows (a menu's popup is one).
+int Montrees(qint64 pid) {
+  std::string c = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | wc -l";
+  FILE *f = popen(c.c_str(), "r");
+  if (!f) return -1;
+  int n = -1;
+  if (std::fscanf(f, "%d", &n) != 1) n = -1;
+  pclose(f);
+  return n;
 }
 
 void Xdotool(const std::string &args) {
@@ -68,11 +85,11 @@ class ToucheX11 : public ::testing::Test {
     WowFenetreStandardCree(100, "touches", &h, 2);
     fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd);
     ASSERT_NE(fen, nullptr);
-    Pendant(300);
+    ASSERT_TRUE(Attend([&] { return fen->isVisible() && fen->windowHandle() && fen->windowHandle()->isExposed(); }));
     // No window manager runs: the input focus is given to the window itself.
     Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
     fen->activateWindow();
-    Pendant(200);
+    ASSERT_TRUE(Attend([&] { return fen->isActiveWindow(); }));
     vus.clear();
   }
   void TearDown() override {
@@ -82,17 +99,18 @@ class ToucheX11 : public ::testing::Test {
   QMainWindow *fen = nullptr;
 };
 
+// Held until ten presses have come (repeats after 250 ms every 33 ms), then
+// let go: every repeat is a press, and the one release comes last.
 TEST_F(ToucheX11, HeldArrowRepeatsPressesAndReleasesOnceAtTheEnd) {
+  auto presses = [] { return std::count(vus.begin(), vus.end(), 4098); };
   Xdotool("keydown Left");
-  Pendant(1000);
+  bool repete = Attend([&] { return presses() >= 10; });
   Xdotool("keyup Left");
-  Pendant(300);
-  ASSERT_FALSE(vus.empty());
-  int presses = 0, releases = 0;
-  for (int v : vus) (v == 4098 ? presses : releases)++;
-  // 1000 ms held, repeats after 250 ms every 33 ms: about 23 presses.
-  EXPECT_GE(presses, 10);
-  EXPECT_EQ(releases, 1);
+  ASSERT_TRUE(repete) << "presses while held: " << presses();
+  ASSERT_TRUE(Attend([] { return !vus.empty() && vus.back() == -4098; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::count(vus.begin(), vus.end(), -4098), 1);
+  EXPECT_EQ(presses() + 1, static_cast<long>(vus.size()));
   EXPECT_EQ(vus.back(), -4098);
 }
 
@@ -100,7 +118,8 @@ TEST_F(ToucheX11, TappedKeysGiveTheirCodes) {
   Xdotool("key p");
   Xdotool("key shift+p");
   Xdotool("key F1");
-  Pendant(300);
+  Attend([] { return vus.size() >= 6; });
+  QCoreApplication::processEvents();
   EXPECT_EQ(vus, (std::vector<int>{80, -80, 80, -80, 112, -112}));
 }
 
@@ -128,26 +147,26 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   WowAppliInit();
   QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);
-  QElapsedTimer t;
-  t.start();
-  while (SprMotSeg.phase != PHASE_EN_PAUSE && t.elapsed() < 3000) Pendant(10);
-  ASSERT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; })) << SprMotSeg.phase;
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
-  Pendant(100);
+  ASSERT_TRUE(Attend([&] { return fen->isActiveWindow(); }));
+  // Held from its first press until the step has grown to 12 (4, then one
+  // more every 5 ticks: about 80 ticks), the direction never lapsing.
   Xdotool("keydown Left");
+  bool arrivee = Attend([] { return SprMotSeg.direction == DIR_GAUCHE; });
   int32_t pas_max = 0;
   bool tenue = true;
-  t.restart();
-  while (t.elapsed() < 800) {
-    Pendant(5);
+  bool grandi = arrivee && Attend([&] {
     pas_max = std::max(pas_max, LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx));
-    if (t.elapsed() > 100) tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
-  }
+    tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
+    return pas_max >= 12 || !tenue;
+  });
   Xdotool("keyup Left");
-  Pendant(200);
+  EXPECT_TRUE(arrivee);
+  EXPECT_TRUE(grandi) << "step " << pas_max;
   EXPECT_TRUE(tenue);
-  EXPECT_GE(pas_max, 12);  // about 80 ticks held: 4, then one more every 5 ticks
-  EXPECT_EQ(SprMotSeg.direction, 0);
+  EXPECT_GE(pas_max, 12);
+  EXPECT_TRUE(Attend([] { return SprMotSeg.direction == 0; }));
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
 }
@@ -168,7 +187,7 @@ TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(QString::fromStdString(d));
   p.start(TUILERONDO_EXE, {});
-  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForStarted(60000));
   auto focus = [](const char *titre) {
     std::string c = std::string("for w in $(xdotool search --sync --name '") + titre +
                     "'); do xdotool windowfocus --sync $w 2>/dev/null && exit 0; done; exit 1";
@@ -177,10 +196,12 @@ TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
   ASSERT_TRUE(focus("^About"));
   Xdotool("key Return");
   ASSERT_TRUE(focus("^Tuilerondo$"));
+  // Q once the Game menu's popup is shown.
+  int avant = Montrees(p.processId());
   Xdotool("key alt+g");
-  Pendant(300);
+  ASSERT_TRUE(Attend([&] { return Montrees(p.processId()) > avant; }));
   Xdotool("key q");
-  ASSERT_TRUE(p.waitForFinished(5000));
+  ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
   EXPECT_TRUE(std::filesystem::exists(d + "/config/Quintavell/TUILROND.ini"));

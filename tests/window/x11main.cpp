@@ -130,7 +130,8 @@ extern "C" const char *__tsan_default_options() { return "die_after_fork=0"; }
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  X11Present = XvfbDemarre();
+  // Listing the tests (CTest does, to make one test of each) needs no server.
+  X11Present = !GTEST_FLAG_GET(list_tests) && XvfbDemarre();
 #ifdef TUILERONDO_X11_WM
   if (X11Present && !WmDemarre()) {
     std::fprintf(stderr, "openbox did not start on the test display\n");
