@@ -79,10 +79,9 @@ bool ChoixLu() {
   return std::strcmp(texte, "0") != 0;
 }
 
-void ChoixEcrit(bool son) {
-  const std::string appli = GowVarAppli();
-  if (garde && !appli.empty()) GowVarEcrit(appli.c_str(), "SOUND", son ? "1" : "0");
-}
+// The choice joins every later write of the settings, in the same single
+// replacement of the file as the game's values; nothing when it is not kept.
+void ChoixNote(bool son) { GowVar_AjouteAuLot("SOUND", garde ? (son ? "1" : "0") : nullptr); }
 
 // One sound: its samples and the player that reads them. Each sound has a
 // player of its own, so sounds overlap and the sound server mixes them.
@@ -170,6 +169,7 @@ void SowInit() {
   if (fil) return;
   panne = false;  // a new start tries the server again
   choix = ChoixLu();
+  ChoixNote(choix);
   SowMuet(!choix || Wow_Args.muet);
   static const bool filtre = [] {  // once: a second start must not chain to itself
     avant = qInstallMessageHandler(Messages);
@@ -194,7 +194,6 @@ void SowMuet(int32_t m) {
 // Stops the sound thread; a thread still stuck in the sound server after
 // two seconds is left to end with the program rather than hold up its exit.
 void SowTermine() {
-  ChoixEcrit(choix);
   if (!fil) return;
   fil->quit();
   if (fil->wait(2000)) delete fil;
@@ -204,6 +203,7 @@ void SowTermine() {
 int32_t SowBascule(HFEN hfen) {
   choix = coupe;  // on when it was off, and the other way round
   garde = true;
+  ChoixNote(choix);
   SowMuet(!choix);
   return 0;
 }

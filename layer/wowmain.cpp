@@ -30,8 +30,7 @@ int main(int argc, char **argv) {
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
-  Wow_ZoomEcrit();  // the layer's own stored value, after the game's
-  SowTermine();     // the same for the sound's choice, then its thread ends
+  SowTermine();  // the sound thread ends
   Wow_FenetresFin();
   return code;
 }

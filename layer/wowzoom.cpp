@@ -12,11 +12,6 @@ namespace {
 const char kZoom[] = "ZOOM";
 enum { FIELD_TX = 580, FIELD_TY = 384 };
 
-// The player's choice with the keys during this run, stored at exit; a
-// player who never zoomed stores nothing.
-bool choisi = false;
-int choix = 0;
-
 }  // namespace
 
 int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h) {
@@ -50,17 +45,10 @@ int Wow_ZoomDepart() {
   return Wow_ZoomValide(texte);
 }
 
+// The choice joins every later write of the settings, the game's write at
+// exit among them, in the same single replacement of the file.
 void Wow_ZoomChoisi(int z) {
-  choisi = true;
-  choix = Wow_ZoomValide(z);
-}
-
-// Until the game's settings are written in one go with the layer's, the
-// choice is its own write, after the game's.
-void Wow_ZoomEcrit() {
-  const std::string appli = GowVarAppli();
-  if (!choisi || appli.empty()) return;
   char texte[8];
-  std::snprintf(texte, sizeof texte, "%d", choix);
-  GowVarEcrit(appli.c_str(), kZoom, texte);
+  std::snprintf(texte, sizeof texte, "%d", Wow_ZoomValide(z));
+  GowVar_AjouteAuLot(kZoom, texte);
 }

@@ -24,9 +24,7 @@ int Wow_ZoomValide(int z);
 // ZOOM, else 0 (automatic).
 int Wow_ZoomDepart();
 
-// The player chose zoom z (0: automatic) with the keys: it is stored at
-// exit.
+// The player chose zoom z (0: automatic) with the keys: it is stored as
+// ZOOM with the game's settings at exit; a player who never zoomed stores
+// nothing.
 void Wow_ZoomChoisi(int z);
-
-// Program end: stores the player's choice as ZOOM, when there is one.
-void Wow_ZoomEcrit();

@@ -113,6 +113,7 @@ TEST(SowChoix, StoredChoiceMuteOptionAndKeyM) {
     Wow_Args.muet = c.muet;
     SowInit();
     for (int i = 0; i < c.touches_m; i++) SowBascule(0);
+    GowVarEcrit("TUILROND", "SPEED", vitesse);  // the game's write at exit carries the choice
     SowTermine();
     char lu[8];
     GowVarLit("TUILROND", "SOUND", "?", lu, sizeof lu);

@@ -75,11 +75,11 @@ TEST(ZoomStocke, StoredOnlyWhenThePlayerChoseAndReadBackAtStart) {
   GowVarLit("ZOOMTEST", "SPEED", "1", texte, sizeof texte);  // the game reads its settings
   GowVarEcrit("ZOOMTEST", "SPEED", "2");
   EXPECT_EQ(Wow_ZoomDepart(), 0);
-  Wow_ZoomEcrit();  // the player never zoomed: nothing stored
+  GowVarEcrit("ZOOMTEST", "SPEED", "2");  // the game's write at exit: the player never zoomed
   EXPECT_EQ(Lit(fichier).find("ZOOM"), std::string::npos) << Lit(fichier);
 
   Wow_ZoomChoisi(3);
-  Wow_ZoomEcrit();
+  GowVarEcrit("ZOOMTEST", "SPEED", "2");  // the choice goes with the game's write
   EXPECT_NE(Lit(fichier).find("ZOOM=3\n"), std::string::npos) << Lit(fichier);
   EXPECT_NE(Lit(fichier).find("SPEED=2\n"), std::string::npos) << Lit(fichier);
   EXPECT_EQ(Wow_ZoomDepart(), 3);
@@ -91,7 +91,7 @@ TEST(ZoomStocke, StoredOnlyWhenThePlayerChoseAndReadBackAtStart) {
   Wow_Args.zoom = 0;
 
   Wow_ZoomChoisi(0);  // Ctrl+0: back to automatic, stored as such
-  Wow_ZoomEcrit();
+  GowVarEcrit("ZOOMTEST", "SPEED", "2");
   EXPECT_NE(Lit(fichier).find("ZOOM=0\n"), std::string::npos) << Lit(fichier);
   EXPECT_EQ(Wow_ZoomDepart(), 0);
 
