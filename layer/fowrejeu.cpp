@@ -176,6 +176,7 @@ std::string FowRejeuControle(const char *chemin) {
     args.push_back(Wow_Args.niveaux);
   }
   std::vector<char *> argv;
+  argv.reserve(args.size() + 1);
   for (std::string &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int tube[2];
