@@ -12,7 +12,8 @@ fmt=${CLANG_FORMAT:-clang-format}
 command -v "$fmt" >/dev/null || { echo "format.sh: $fmt not found (scripts/setup.sh installs it)" >&2; exit 2; }
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
-if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files '*.cpp' '*.h'); fi
+# The boundary check's fixtures keep their includes where the check expects them.
+if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!tests/boundary/'); fi
 status=0
 for f in "${files[@]}"; do
   if [ $check = 1 ]; then

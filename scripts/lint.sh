@@ -12,7 +12,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "lint.sh: no $build/compile_commands.json; configure the build first" >&2
   exit 2
 fi
-for outil in clang-tidy cppcheck; do
+for outil in clang-tidy cppcheck clang-format; do
   command -v $outil >/dev/null || { echo "lint.sh: $outil not found (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 mapfile -t sources < <(git ls-files 'engine/*.cpp' 'game/*.cpp' 'playfield/*.cpp' 'score/*.cpp' \
@@ -39,6 +39,13 @@ cppcheck --std=c++20 --language=c++ --library=qt -I . --enable=warning,performan
 echo "== file-local names"
 if grep -n -H -E '^static[[:space:]]' "${sources[@]}"; then
   echo "lint: a file-local name is declared static; put it in the file's anonymous namespace"
+  status=1
+fi
+
+# Every source laid out by .clang-format (scripts/format.sh applies it).
+echo "== layout"
+if ! bash scripts/format.sh --check; then
+  echo "lint: these files differ from .clang-format's layout; run scripts/format.sh"
   status=1
 fi
 
