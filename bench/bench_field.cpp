@@ -24,10 +24,10 @@ char grille[457];
 void Depart(bool brique) {
   MondeDebut({""});
   Grille(
-    "\n\n\n"
-    "3333333333333333333\n"
-    "2222222222222222222\n"
-    "1111111111111111111\n");
+      "\n\n\n"
+      "3333333333333333333\n"
+      "2222222222222222222\n"
+      "1111111111111111111\n");
   ServiceEtJeu();
   SprMotSeg.direction = DIR_GAUCHE;
   SOWSPRITE &b = Boule();

@@ -16,10 +16,10 @@ namespace {
 bool Monde() {
   MondeDebut({""});
   const int pos[SPR_NB][4] = {
-      {100, 20, 95, 20},    // paddle moving left
-      {200, 150, 196, 146}, // ball
-      {300, 250, 300, 254}, // bonus falling
-      {60, 120, 54, 114},   // missile
+      {100, 20, 95, 20},     // paddle moving left
+      {200, 150, 196, 146},  // ball
+      {300, 250, 300, 254},  // bonus falling
+      {60, 120, 54, 114},    // missile
   };
   for (int i = 0; i < SPR_NB; i++) {
     SOWSPRITE &s = SpriteTab[i];

@@ -12,8 +12,8 @@ namespace {
 
 // A field of bricks that the missile and the ball work through.
 const std::vector<std::string> kNiveau = {
-  "\n\n\n3333333333333333333\n3333333333333333333\n3333333333333333333\n"
-  "3333333333333333333\n3333333333333333333\n",
+    "\n\n\n3333333333333333333\n3333333333333333333\n3333333333333333333\n"
+    "3333333333333333333\n3333333333333333333\n",
 };
 
 // Sets up a serve and starts play.

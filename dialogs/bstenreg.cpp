@@ -189,8 +189,7 @@ void BestLit() {
 // another copy of the game running at the same time loses nothing it stored.
 void BestEcrit() {
   PrepareLot();
-  if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0)
-    PoseStockee(fusionnee);
+  if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0) PoseStockee(fusionnee);
 }
 
 // Called by the engine task at game over: the first entry that the score

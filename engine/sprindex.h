@@ -4,7 +4,7 @@
 
 struct SOWSPRBMP;
 
-int32_t IFromSprBmp(int32_t id);       // SpriteBmpTab by id
+int32_t IFromSprBmp(int32_t id);  // SpriteBmpTab by id
 // The size picture id is drawn at: its SpriteBmpTab row, or the end row's
 // 0 x 0 for an id without one, so no caller indexes the table with -1.
 const SOWSPRBMP &SprTailleBmp(int32_t id);

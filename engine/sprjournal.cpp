@@ -28,15 +28,15 @@ SJOURNALETAT etat[JRN_NBETAT];
 int32_t nbetat = 0;
 bool identite_connue = false;  // the level file's identity was given (the real program)
 
-bool rejeu = false;         // replay mode: values are stored, never noted
-bool sauve = false;         // the finished game was saved
+bool rejeu = false;             // replay mode: values are stored, never noted
+bool sauve = false;             // the finished game was saved
 std::atomic<int32_t> passe{0};  // the current pass of the game (the viewer reads it)
-int32_t connue[JRN_NBCHAMP];   // the value the engine last saw or stored
-int16_t lecture[JRN_NBCHAMP];  // reads of each field in this pass
-long attentes_base = 0;        // the task's waits when the pass started
+int32_t connue[JRN_NBCHAMP];    // the value the engine last saw or stored
+int16_t lecture[JRN_NBCHAMP];   // reads of each field in this pass
+long attentes_base = 0;         // the task's waits when the pass started
 
 // Replay mode.
-int32_t curseur[JRN_NBCHAMP];  // next change of each field
+int32_t curseur[JRN_NBCHAMP];         // next change of each field
 std::atomic<int32_t> hors_piste{-1};  // the viewer may read these two
 std::atomic<bool> rejeu_termine{false};
 SJOURNALRESULTAT obtenu{};
@@ -234,12 +234,11 @@ std::string SprJournalTexte() {
   o << "levels size " << J.niveaux_taille << " checksum " << somme << "\n";
   if (J.deborde)
     o << "recordable no: the game was too long, the record stops at pass " << J.passe_deborde << "\n";
-  else
-    o << "recordable yes\n";
+  else o << "recordable yes\n";
   const SJOURNALRESULTAT &r = J.resultat;
   if (J.fini)
-    o << "result score " << r.score << " level " << r.niveau << " lives " << r.vies << " passes "
-      << r.passes << "\n";
+    o << "result score " << r.score << " level " << r.niveau << " lives " << r.vies << " passes " << r.passes
+      << "\n";
   o << "start speed " << J.vitesse << "\n";
   o << "start direction " << J.direction << "\n";
   for (int32_t i = 0; i < nbetat; i++)
@@ -432,6 +431,6 @@ bool SprJournalVerifie(SJOURNALRESULTAT *r, std::string *message) {
     if (curseur[c] < J.nbevt) hors_piste = J.evt[curseur[c]].passe;
   message->clear();
   if (hors_piste >= 0) *message = "the game left its record at pass " + std::to_string(hors_piste);
-  return hors_piste < 0 && r->score == attendu.score &&
-         r->niveau == attendu.niveau && r->vies == attendu.vies && r->passes == attendu.passes;
+  return hors_piste < 0 && r->score == attendu.score && r->niveau == attendu.niveau &&
+         r->vies == attendu.vies && r->passes == attendu.passes;
 }

@@ -49,8 +49,8 @@ struct SJOURNAL {
   bool en_partie;         // a game has started and is recorded
   bool fini;              // the game is over; resultat holds its result
   SJOURNALRESULTAT resultat;
-  int32_t depart[JRN_NBETAT];  // the start state, row for row of the registered table
-  int32_t vitesse, direction;  // idelai and direction at the game's start
+  int32_t depart[JRN_NBETAT];              // the start state, row for row of the registered table
+  int32_t vitesse, direction;              // idelai and direction at the game's start
   uint32_t niveaux_taille, niveaux_somme;  // the level file's identity
 };
 

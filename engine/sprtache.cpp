@@ -35,9 +35,7 @@ void Action(int (*const SPRJEU::*action)()) {
 
 // Stores the phase that follows an action, unless the window thread chose a
 // new game while the action ran.
-bool FinDePhase(int32_t avant, int32_t apres) {
-  return SprJournalCasPhase(avant, apres);
-}
+bool FinDePhase(int32_t avant, int32_t apres) { return SprJournalCasPhase(avant, apres); }
 
 void PhaseEnAttente() {
   if (SprMotSeg.redemarre_tableau != 0) {
@@ -100,9 +98,7 @@ void SprPasse() {
   SprJournalPasse();
   int32_t phase = SprJournalLit(JRN_PHASE, SprMotSeg.phase);
   switch (phase) {
-    case PHASE_PAGE_DE_GARDE:
-      Action(&SPRJEU::page_de_garde);
-      break;
+    case PHASE_PAGE_DE_GARDE: Action(&SPRJEU::page_de_garde); break;
     case PHASE_DEBUT_DE_PARTIE:
       SprJournalDebutPartie();
       Action(&SPRJEU::debut_de_partie);
@@ -116,15 +112,9 @@ void SprPasse() {
       SprMotSeg.redemarre_tableau = 0;
       FinDePhase(phase, PHASE_EN_ATTENTE);
       break;
-    case PHASE_EN_ATTENTE:
-      PhaseEnAttente();
-      break;
-    case PHASE_EN_PAUSE:
-      Action(&SPRJEU::en_pause);
-      break;
-    case PHASE_PERTE_DE_VIE:
-      PhasePerteDeVie();
-      break;
+    case PHASE_EN_ATTENTE: PhaseEnAttente(); break;
+    case PHASE_EN_PAUSE: Action(&SPRJEU::en_pause); break;
+    case PHASE_PERTE_DE_VIE: PhasePerteDeVie(); break;
     case PHASE_FIN_DE_TABLEAU:
       Action(&SPRJEU::fin_de_tableau);
       SprMotSeg.itableau = SprMotSeg.itableau + 1;
@@ -141,11 +131,8 @@ void SprPasse() {
         majscr = 0;
       }
       break;
-    case PHASE_JEU:
-      TickDeJeu();
-      break;
-    default:
-      break;
+    case PHASE_JEU: TickDeJeu(); break;
+    default: break;
   }
 }
 
@@ -250,5 +237,5 @@ void SprRedessineToutLeMonde() {
       GowAfficheSprite(m.idprepare, m.idsprite, s.id + s.ibmp, s.posx, s.posy, 3);
     }
   }
-  CopieRectangles(m.idprepare, m.iddessin);      // show
+  CopieRectangles(m.idprepare, m.iddessin);  // show
 }

@@ -13,8 +13,8 @@ namespace {
 
 // One bonus kind: the brick that holds it and its first falling picture.
 struct SBONUSGENRE {
-  char fond;     // the brick's cell character
-  int32_t idbmp; // first of the three pictures it falls with
+  char fond;      // the brick's cell character
+  int32_t idbmp;  // first of the three pictures it falls with
 };
 
 // clang-format off
@@ -31,8 +31,8 @@ const SBONUSGENRE BonusGenreTab[] = {
 const int32_t NB_BONUSGENRE = sizeof BonusGenreTab / sizeof BonusGenreTab[0];
 static_assert(NB_BONUSGENRE == 6);
 
-const int32_t BONUS_IT = 8;  // ticks each falling picture stays
-const int32_t BONUS_PAS = 2; // pixels of one step of the fall
+const int32_t BONUS_IT = 8;   // ticks each falling picture stays
+const int32_t BONUS_PAS = 2;  // pixels of one step of the fall
 
 // BonusAjout: the kind that a cell character releases, or -1.
 int32_t GenreFromFond(char fond) {
@@ -108,7 +108,6 @@ int32_t bonusefface(SOWSPRITE *sprite) {
 int32_t DetruitBonus(SOWSPRITE *sprite) {
   sprite->etat &= ~1;
   bonusefface(sprite);
-  GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, sprite->id, sprite->posx,
-                  sprite->posy, 1);
+  GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, sprite->id, sprite->posx, sprite->posy, 1);
   return 0;
 }

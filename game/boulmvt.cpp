@@ -17,7 +17,7 @@ int32_t NBBRIQUE = 0;
 
 namespace {
 
-const int32_t TAILLE_BOULE = 8;          // both ball pictures are 8 x 8
+const int32_t TAILLE_BOULE = 8;  // both ball pictures are 8 x 8
 const int32_t MOUVEMENTS_AVANT_ACCEL = 1000;
 
 // The magnitude of a step.

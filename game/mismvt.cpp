@@ -12,8 +12,8 @@
 #include "resources/sons.h"
 
 namespace {
-const int32_t MISSILE_PAS = 4;      // pixels of one move, every tick
-const int32_t MISSILE_HAUTEUR = 16; // height of its picture
+const int32_t MISSILE_PAS = 4;       // pixels of one move, every tick
+const int32_t MISSILE_HAUTEUR = 16;  // height of its picture
 }  // namespace
 
 // The engine, at each serve: a flying missile is dropped.
@@ -41,8 +41,7 @@ int32_t mismvt(SOWSPRITE *sprite) {
   if (sprite->posy + MISSILE_HAUTEUR > ECRAN_TY) {
     sprite->etat = 0;
     boulefface(sprite);
-    GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, sprite->id, sprite->posx,
-                    sprite->posy, 1);
+    GowEffaceSprite(SprMotSeg.iddessin, SprMotSeg.idmemoire, sprite->id, sprite->posx, sprite->posy, 1);
     return 0;
   }
   // deliberate: the missile clears walls too (the brick code does not count them)

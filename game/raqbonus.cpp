@@ -13,8 +13,8 @@
 #include "resources/sons.h"
 
 namespace {
-const int32_t POINTS_BONUS = 1000;   // the points bonus
-const int32_t SUPER_CONTACTS = 5;    // paddle contacts the super ball lasts, less one
+const int32_t POINTS_BONUS = 1000;  // the points bonus
+const int32_t SUPER_CONTACTS = 5;   // paddle contacts the super ball lasts, less one
 }  // namespace
 
 // The collision pass, when the paddle meets the falling bonus: the bonus
@@ -23,12 +23,8 @@ int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
   DetruitBonus(bonus);
   SowJoue(SON_CAPSULE + BONUS_TYPE);
   switch (BONUS_TYPE) {
-    case 0:
-      AugmenteVie();
-      break;
-    case 1:
-      AjoutScore(POINTS_BONUS);
-      break;
+    case 0: AugmenteVie(); break;
+    case 1: AjoutScore(POINTS_BONUS); break;
     case 2: {
       // The brake: the ball moves every second tick again, and the count
       // toward the next speed-up starts over. Its current wait stays.
@@ -40,14 +36,9 @@ int32_t RaquetteBonus(SOWSPRITE *raquette, SOWSPRITE *bonus) {
     case 3:
       DetruitRaquette();  // the rest of the tick still runs
       break;
-    case 4:
-      misinitapresbonus(&SpriteTab[ISpriteFromID(IMG_MISSILE)]);
-      break;
-    case 5:
-      boulerinit(&SpriteTab[ISpriteFromID(IMG_BOULE)]);
-      break;
-    default:
-      break;
+    case 4: misinitapresbonus(&SpriteTab[ISpriteFromID(IMG_MISSILE)]); break;
+    case 5: boulerinit(&SpriteTab[ISpriteFromID(IMG_BOULE)]); break;
+    default: break;
   }
   return 0;
 }

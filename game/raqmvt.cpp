@@ -10,9 +10,9 @@
 
 namespace {
 
-const int32_t PAS_DEPART = 4;    // step of a paddle just set moving
-const int32_t TICKS_PAR_PAS = 4; // count at which the step grows by 1
-const int32_t NB_IMAGES = 3;     // frames IMG_RAQUETTE to IMG_RAQUETTE + 2
+const int32_t PAS_DEPART = 4;     // step of a paddle just set moving
+const int32_t TICKS_PAR_PAS = 4;  // count at which the step grows by 1
+const int32_t NB_IMAGES = 3;      // frames IMG_RAQUETTE to IMG_RAQUETTE + 2
 
 int32_t compt_pas = 0;  // ticks since the step last grew
 

@@ -27,7 +27,6 @@ namespace {
 const int32_t MESSAGE_X = 95;
 const int32_t MESSAGE_Y = 192;
 
-
 const long ATTENTE_EXPLOSION = 300;  // each explosion picture stays this long
 const long ATTENTE_ENCORE = 1000;    // "TRY AGAIN" stays this long
 
@@ -45,9 +44,7 @@ void MontreSprite(int32_t idbmpref) {
 
 // Bricks of the grid: every cell that is neither empty nor wall is one,
 // whatever it holds.
-int32_t BriquesDeLaGrille() {
-  return MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X');
-}
+int32_t BriquesDeLaGrille() { return MBPACDEC1.tx * MBPACDEC1.ty - NbDec1Car('.') - NbDec1Car('X'); }
 
 // Called by JeuDebutDeTableau: fills the grid with the level of the counter.
 // Past the file's last level the count goes on with the first. A file that
@@ -125,8 +122,7 @@ int JeuPerteDeVie() {
   // The paddle's explosion, shown picture by picture.
   for (int32_t image = IMG_EXPLOSION; image < IMG_EXPLOSION + NB_IMG_EXPLOSION; image++) {
     mbgenefface(raquette);
-    GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx,
-                     raquette->posy, 1);
+    GowAfficheSprite(SprMotSeg.iddessin, SprMotSeg.idsprite, image, raquette->posx, raquette->posy, 1);
     WowAttend(ATTENTE_EXPLOSION);
   }
   mbgenefface(raquette);

@@ -101,8 +101,7 @@ int DowDetruitTache(int id) {
   t.reveil.notify_all();
   if (pthread_equal(DOWTACHEID[id], pthread_self()))
     pthread_detach(DOWTACHEID[id]);  // a task stopping itself ends at its next wait
-  else
-    pthread_join(DOWTACHEID[id], nullptr);
+  else pthread_join(DOWTACHEID[id], nullptr);
   DOWTACHEIDPRESENT[id] = 0;
   return 0;
 }
@@ -125,8 +124,7 @@ int WowAttend(long ms) {
     return 0;
   }
   std::unique_lock<std::mutex> l(t->verrou);
-  if (t->reveil.wait_for(l, std::chrono::milliseconds(ms), [t] { return t->arret; }))
-    throw DowArret{};
+  if (t->reveil.wait_for(l, std::chrono::milliseconds(ms), [t] { return t->arret; })) throw DowArret{};
   return 0;
 }
 

@@ -334,7 +334,8 @@ int FowEcritBuffer(int fic, const void *src, unsigned n) {
   if (f.bloc == -1 || !(f.etat & ETAT_LECTURE)) return EcritTout(f.hfic, de, n) ? 0 : 4;
   // Departs for safety: a write after a seek past the end fills the gap
   // with zeros, not with what the buffer held before.
-  if (f.position > f.nbvalide) std::memset(f.buffer + f.nbvalide, 0, static_cast<size_t>(f.position - f.nbvalide));
+  if (f.position > f.nbvalide)
+    std::memset(f.buffer + f.nbvalide, 0, static_cast<size_t>(f.position - f.nbvalide));
   uint64_t reste = n;
   for (;;) {
     if (static_cast<uint64_t>(f.position) + reste < FOW_TAILLEBLOC) {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 enum : int32_t {
-  FOW_NBFIC = 10,        // open files at once
-  FOW_TAILLEBLOC = 4096, // bytes per block
-  FOW_NOMMAX = 128,      // longest file name accepted, in characters
+  FOW_NBFIC = 10,         // open files at once
+  FOW_TAILLEBLOC = 4096,  // bytes per block
+  FOW_NOMMAX = 128,       // longest file name accepted, in characters
 };
 
 // One open file: its handle, its block buffer and where it stands in it.

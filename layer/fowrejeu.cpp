@@ -3,8 +3,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,8 +203,7 @@ std::string FowRejeuControle(const char *chemin) {
   }
   ::close(tube[0]);
   int statut = 0;
-  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {}
   if (WIFEXITED(statut) && WEXITSTATUS(statut) == 0) return "";
   while (!dit.empty() && (dit.back() == '\n' || dit.back() == ' ')) dit.pop_back();
   size_t nl = dit.rfind('\n');

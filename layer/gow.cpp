@@ -80,9 +80,7 @@ int32_t VersCouleur(uint32_t p) {
 
 bool Utilise(short s) { return s >= 0 && s < GOW_NBDESSIN && (TowDessin[s].etat & GOW_UTILISE); }
 
-Plan PlanDe(short s) {
-  return {contextes[s].pixels, TowDessin[s].tx, TowDessin[s].ty, TowDessin[s].tx};
-}
+Plan PlanDe(short s) { return {contextes[s].pixels, TowDessin[s].tx, TowDessin[s].ty, TowDessin[s].tx}; }
 
 // Records a change of surface s (rectangle in buffer rows) for its widget, if
 // it is a shown window surface: repainted after the call on the widget's own
@@ -122,8 +120,8 @@ inline int SousVerrou(const Dessin &dessin) {
 
 // Clips the w x h block at (sx, sy) of a going to (dx, dy) of b to both
 // blocks; false when nothing is left.
-bool Coupe(const Plan &a, int64_t &sx, int64_t &sy, const Plan &b, int64_t &dx, int64_t &dy,
-           int64_t &w, int64_t &h) {
+bool Coupe(const Plan &a, int64_t &sx, int64_t &sy, const Plan &b, int64_t &dx, int64_t &dy, int64_t &w,
+           int64_t &h) {
   if (w <= 0 || h <= 0) return false;
   int64_t d = std::max<int64_t>({0, -sx, -dx});
   sx += d, dx += d, w -= d;
@@ -172,8 +170,8 @@ void Bloc(uint32_t *d, int64_t dpas, const uint32_t *s, int64_t spas, int64_t w,
 
 // Copies the block from a to b with the mode (0, 1 and any unknown mode copy);
 // the destination rectangle that changed, or an empty one.
-QRect Transfere(const Plan &a, int64_t sx, int64_t sy, const Plan &b, int64_t dx, int64_t dy,
-                int64_t w, int64_t h, int mode) {
+QRect Transfere(const Plan &a, int64_t sx, int64_t sy, const Plan &b, int64_t dx, int64_t dy, int64_t w,
+                int64_t h, int mode) {
   if (!Coupe(a, sx, sy, b, dx, dy, w, h)) return {};
   uint32_t *d = b.p + dy * b.pas + dx;
   const uint32_t *s = a.p + sy * a.pas + sx;
@@ -184,13 +182,11 @@ QRect Transfere(const Plan &a, int64_t sx, int64_t sy, const Plan &b, int64_t dx
     case 5: Bloc<5>(d, b.pas, s, a.pas, w, h); break;
     default: Bloc<1>(d, b.pas, s, a.pas, w, h); break;
   }
-  return QRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
-               static_cast<int>(h));
+  return QRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w), static_cast<int>(h));
 }
 
 // The transfer of GowTransfertBit, lock held.
-int Transfert(short src, short dest, int sx, int sy, int w, int h, int dx, int dy, int mode,
-              Montrer *m) {
+int Transfert(short src, short dest, int sx, int sy, int w, int h, int dx, int dy, int mode, Montrer *m) {
   if (!Utilise(src) || !Utilise(dest)) return 1;
   Plan a = PlanDe(src), b = PlanDe(dest);
   int64_t hh = h;
@@ -209,7 +205,8 @@ int Transfert(short src, short dest, int sx, int sy, int w, int h, int dx, int d
   if (compare) {
     bool change = false;
     for (int64_t j = 0; j < ch && !change; j++)
-      change = std::memcmp(avant + j * cw, b.p + (cdy + j) * b.pas + cdx, static_cast<size_t>(cw) * sizeof(uint32_t)) != 0;
+      change = std::memcmp(avant + j * cw, b.p + (cdy + j) * b.pas + cdx,
+                           static_cast<size_t>(cw) * sizeof(uint32_t)) != 0;
     if (!change) return 0;
   }
   Abime(dest, r, m);
@@ -218,8 +215,7 @@ int Transfert(short src, short dest, int sx, int sy, int w, int h, int dx, int d
 
 // Fills the part of the rectangle (buffer rows) that lies inside both the
 // clip rectangle and the surface.
-void Remplit(const Plan &b, int64_t x, int64_t y, int64_t w, int64_t h, const QRect &clip,
-             uint32_t pixel) {
+void Remplit(const Plan &b, int64_t x, int64_t y, int64_t w, int64_t h, const QRect &clip, uint32_t pixel) {
   int64_t x0 = std::max<int64_t>({x, clip.left(), 0});
   int64_t y0 = std::max<int64_t>({y, clip.top(), 0});
   int64_t x1 = std::min<int64_t>({x + w, int64_t(clip.left()) + clip.width(), b.larg});
@@ -244,8 +240,7 @@ bool Cree(int n, int tx, int ty, int16_t etat) {
   if (!p) return false;
   std::fill(p, p + nb, OPAQUE);
   contextes[n] = {p, OPAQUE, 1, 0, 0, 0xffffff};
-  TowDessin[n] = {&contextes[n], nullptr, etat, 0, static_cast<int16_t>(tx),
-                  static_cast<int16_t>(ty)};
+  TowDessin[n] = {&contextes[n], nullptr, etat, 0, static_cast<int16_t>(tx), static_cast<int16_t>(ty)};
   return true;
 }
 
@@ -274,8 +269,7 @@ QImage ChargeImage(unsigned idbmp) {
   QString nom;
   {
     std::lock_guard<std::mutex> l(verrou);
-    nom = racine_images.empty() ? QStringLiteral(":/bitmaps/")
-                                : QString::fromStdString(racine_images);
+    nom = racine_images.empty() ? QStringLiteral(":/bitmaps/") : QString::fromStdString(racine_images);
   }
   QImage brute(nom + QString::number(idbmp) + QStringLiteral(".xpm"));
   if (brute.isNull()) return {};
@@ -289,8 +283,7 @@ QImage ChargeImage(unsigned idbmp) {
 // Copies the top-left tx x ty pixels of img onto surface n with their
 // bottom-left corner at (x, y), lock held.
 void CopieImage(short n, QImage &img, int x, int y, int tx, int ty, Montrer *m) {
-  Plan a = {reinterpret_cast<uint32_t *>(img.bits()), img.width(), img.height(),
-            img.bytesPerLine() / 4};
+  Plan a = {reinterpret_cast<uint32_t *>(img.bits()), img.width(), img.height(), img.bytesPerLine() / 4};
   Plan b = PlanDe(n);
   QRect r = Transfere(a, 0, 0, b, x, b.haut - y - int64_t(ty), tx, ty, 1);
   Abime(n, r, m);
@@ -492,8 +485,8 @@ int GowAfficheSprite(short dest, short store, int idbmp, int x, int y, int mode)
 }
 
 // Draws the w x h part at (ox, oy) inside stored bitmap idbmp at (x, y).
-int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, int mode, int ox,
-                            int oy, int w, int h) {
+int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, int mode, int ox, int oy, int w,
+                            int h) {
   return SousVerrou([&](Montrer *m) {
     int i;
     if (int code = DestEtImage(dest, idbmp, &i)) return code;
@@ -515,10 +508,8 @@ int GowEffaceSprite(short dest, short src, int idbmp, int x, int y, int mode) {
   });
 }
 
-int GowTransfertBit(short src, short dest, int sx, int sy, int w, int h, int dx, int dy,
-                    int mode) {
-  return SousVerrou(
-      [&](Montrer *m) { return Transfert(src, dest, sx, sy, w, h, dx, dy, mode, m); });
+int GowTransfertBit(short src, short dest, int sx, int sy, int w, int h, int dx, int dy, int mode) {
+  return SousVerrou([&](Montrer *m) { return Transfert(src, dest, sx, sy, w, h, dx, dy, mode, m); });
 }
 
 // The surface's pen, text colour and fill colour become couleur.
@@ -567,10 +558,10 @@ int GowRectangle(short s, int x1, int y1, int x2, int y2, short plein) {
     Remplit(b, xa, haut, w, h, figure, plein == 1 ? VersPixel(TowDessin[s].couleur) : BLANC);
     if (c.style != PS_NULL) {
       int64_t t = std::max(1, c.largeur);
-      Remplit(b, xa, haut, w, t, figure, c.pinceau);          // top edge
-      Remplit(b, xa, bas - t, w, t, figure, c.pinceau);       // bottom edge
-      Remplit(b, xa, haut, t, h, figure, c.pinceau);          // left edge
-      Remplit(b, xb - t, haut, t, h, figure, c.pinceau);      // right edge
+      Remplit(b, xa, haut, w, t, figure, c.pinceau);      // top edge
+      Remplit(b, xa, bas - t, w, t, figure, c.pinceau);   // bottom edge
+      Remplit(b, xa, haut, t, h, figure, c.pinceau);      // left edge
+      Remplit(b, xb - t, haut, t, h, figure, c.pinceau);  // right edge
     }
     Abime(s, figure, m);
     return 0;
@@ -660,8 +651,7 @@ void GowInitHasard() {
   }
   int64_t debut = hasard_debut.load();
   if (t <= debut) return;
-  for (uint64_t n = static_cast<uint64_t>(t) - static_cast<uint64_t>(debut); n > 0; n--)
-    GowHasard(0, 10);
+  for (uint64_t n = static_cast<uint64_t>(t) - static_cast<uint64_t>(debut); n > 0; n--) GowHasard(0, 10);
 }
 
 int GowAlloueMem(char **p, int taille) {

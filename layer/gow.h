@@ -24,11 +24,10 @@ int GowChargeRessourceBitMap(short id, unsigned idbmp, int x, int y, int tx, int
 int SpriteLibEtat();
 
 int GowAfficheSprite(short dest, short store, int idbmp, int x, int y, int mode);
-int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, int mode,
-                            int ox, int oy, int w, int h);
+int GowAfficheSpritePartiel(short dest, short store, int idbmp, int x, int y, int mode, int ox, int oy, int w,
+                            int h);
 int GowEffaceSprite(short dest, short src, int idbmp, int x, int y, int mode);
-int GowTransfertBit(short src, short dest, int sx, int sy, int w, int h, int dx, int dy,
-                    int mode);
+int GowTransfertBit(short src, short dest, int sx, int sy, int w, int h, int dx, int dy, int mode);
 
 int GowPinceau(short s, int32_t couleur, int largeur, int style);
 int GowCouleur(short s, int32_t couleur);

@@ -33,8 +33,8 @@
 namespace {
 
 const char *const kMaker = "Quintavell";  // the maker's level of the naming
-QString appliVue;  // the application of the last read or write, under mutex_vue
-std::mutex mutex_vue;  // written from the engine task too (a game over's write)
+QString appliVue;                         // the application of the last read or write, under mutex_vue
+std::mutex mutex_vue;                     // written from the engine task too (a game over's write)
 
 // Called by every read and write: notes the application for the About dialog.
 void NoteAppli(const char *appli) {
@@ -181,8 +181,7 @@ bool LitIni(QIODevice &fichier, QSettings::SettingsMap &valeurs) {
     if (egal < 0 || !sectionPermise) continue;
     const QString nom = QString::fromUtf8(ligne.left(egal).trimmed());
     if (!NomPermis(nom)) continue;
-    valeurs.insert(section.isEmpty() ? nom : section + u'/' + nom,
-                   ValeurLue(ligne.mid(egal + 1).trimmed()));
+    valeurs.insert(section.isEmpty() ? nom : section + u'/' + nom, ValeurLue(ligne.mid(egal + 1).trimmed()));
   }
   return true;
 }
@@ -194,9 +193,8 @@ bool EcritIni(QIODevice &fichier, const QSettings::SettingsMap &valeurs) {
   for (auto v = valeurs.constBegin(); v != valeurs.constEnd(); ++v) {
     const qsizetype barre = v.key().lastIndexOf(u'/');
     const QString section = barre < 0 ? QStringLiteral("General") : v.key().left(barre);
-    const QByteArray ecrit = v.value().typeId() == QMetaType::QByteArray
-                                 ? v.value().toByteArray()
-                                 : Echappe(v.value().toString());
+    const QByteArray ecrit =
+        v.value().typeId() == QMetaType::QByteArray ? v.value().toByteArray() : Echappe(v.value().toString());
     sections[section] += v.key().mid(barre + 1).toUtf8() + '=' + ecrit + '\n';
   }
   QByteArray texte;
@@ -305,7 +303,7 @@ class Verrou {
   Verrou &operator=(const Verrou &) = delete;
 
  private:
-  static constexpr int kEssais = 500;    // 5 seconds in all
+  static constexpr int kEssais = 500;  // 5 seconds in all
   static constexpr int kPauseMs = 10;
   int h_ = -1;
 };
@@ -410,8 +408,7 @@ int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte) {
 // Called by the best scores at start: copies value nom of appli into texte
 // (taille bytes) and returns 0; a value that is missing, is not text, does not
 // fit, or sits in a file that cannot be read or parsed gives defaut and 2.
-int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
-                  int32_t taille) {
+int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte, int32_t taille) {
   SGOWVAR v = {nom, defaut, texte, taille};
   return GowVarLitLot(appli, &v, 1) == 1 ? 0 : 2;
 }

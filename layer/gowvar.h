@@ -4,8 +4,7 @@
 #include <string>
 
 int32_t GowVarEcrit(const char *appli, const char *nom, const char *texte);
-int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte,
-                  int32_t taille);
+int32_t GowVarLit(const char *appli, const char *nom, const char *defaut, char *texte, int32_t taille);
 
 // Several values of one application read or written together. Each record
 // names a value, gives the caller's buffer (taille bytes) and the text a

@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
@@ -128,9 +128,7 @@ void GowVue::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
 }
 
-QRect GowVue::VersEcran(const QRect &r) const {
-  return QRect(origine + r.topLeft() * zoom, r.size() * zoom);
-}
+QRect GowVue::VersEcran(const QRect &r) const { return QRect(origine + r.topLeft() * zoom, r.size() * zoom); }
 
 bool GowVue::VersJeu(const QPoint &p, QPoint *jeu) const {
   QPoint d = p - origine;

@@ -36,8 +36,8 @@
 
 namespace {
 
-enum { NB_SONS = 32 };       // one bit of the request word per sound
-const int RELEVE_MS = 5;     // how often the sound thread takes the requests
+enum { NB_SONS = 32 };    // one bit of the request word per sound
+const int RELEVE_MS = 5;  // how often the sound thread takes the requests
 
 std::atomic<uint32_t> demandes{0};  // one bit per sound asked for
 std::atomic<bool> coupe{false};     // turned off (key M, --mute, SOUND=0)

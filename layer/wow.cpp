@@ -62,14 +62,10 @@ ToucheLayer ToucheLayerDe(const QKeyEvent *e) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // Ctrl and the key of '+' without Shift
       return ctrl ? ZOOM_PLUS : AUCUNE;
-    case Qt::Key_Minus:
-      return ctrl ? ZOOM_MOINS : AUCUNE;
-    case Qt::Key_0:
-      return ctrl ? ZOOM_AUTO : AUCUNE;
-    case Qt::Key_F11:
-      return ctrl || alt ? AUCUNE : PLEIN_ECRAN;
-    default:
-      return AUCUNE;
+    case Qt::Key_Minus: return ctrl ? ZOOM_MOINS : AUCUNE;
+    case Qt::Key_0: return ctrl ? ZOOM_AUTO : AUCUNE;
+    case Qt::Key_F11: return ctrl || alt ? AUCUNE : PLEIN_ECRAN;
+    default: return AUCUNE;
   }
 }
 
@@ -191,7 +187,7 @@ class WowFenetre : public QMainWindow {
   }
 
   void keyReleaseEvent(QKeyEvent *e) override {
-    if (e->isAutoRepeat()) return;  // X11's marked repeat: the key is still held
+    if (e->isAutoRepeat()) return;           // X11's marked repeat: the key is still held
     if (ToucheLayerDe(e) != AUCUNE) return;  // the layer's: its press never reached the table
     int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
     if (vk == 0) return;
@@ -279,10 +275,8 @@ class WowFenetre : public QMainWindow {
   }
 
   void Poste(uint32_t code) {
-    if (code == static_cast<uint32_t>(WOW_PEINT))
-      Wow_TableAppelle(slot, WOW_PEINT, 0, 0, nullptr);
-    else if (code == static_cast<uint32_t>(WOW_FERME))
-      close();
+    if (code == static_cast<uint32_t>(WOW_PEINT)) Wow_TableAppelle(slot, WOW_PEINT, 0, 0, nullptr);
+    else if (code == static_cast<uint32_t>(WOW_FERME)) close();
     else if (code >= static_cast<uint32_t>(WOW_USER))
       Wow_TableAppelle(slot, static_cast<int32_t>(code), 0, 0, nullptr);
     // any other code below 1024 has no event: the default handling ignores it
@@ -333,7 +327,6 @@ class WowPosteur : public QObject {
 // Made once on the window thread, before any task starts, and kept for the
 // whole program, so posting never races with its destruction.
 WowPosteur *posteur = nullptr;
-
 
 // The menu bar of menu resource id, from the menu table.
 void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
@@ -389,8 +382,7 @@ void SignalRecu(int) {
 // the same path as the close box.
 void SignalTraite() {
   char tampon[16];
-  while (read(signal_tube[0], tampon, sizeof tampon) > 0) {
-  }
+  while (read(signal_tube[0], tampon, sizeof tampon) > 0) {}
   bool une_fenetre = false;
   for (int s = 0; s < WOW_NBFENETRE; s++) {
     WowFenetre *f = dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd);
@@ -450,8 +442,7 @@ int32_t Wow_TableAppelle(int32_t s, int32_t evnt, uint32_t id, int avecid, WOW_P
     if (xy) {
       // A click handler takes the position too; the table stores it under
       // the one handler type, so it is called back through its own.
-      auto clic = reinterpret_cast<int32_t (*)(HFEN, WOW_PARAM_XY *)>(
-          reinterpret_cast<void (*)()>(r.fct));
+      auto clic = reinterpret_cast<int32_t (*)(HFEN, WOW_PARAM_XY *)>(reinterpret_cast<void (*)()>(r.fct));
       clic(static_cast<HFEN>(s), xy);
     } else {
       r.fct(static_cast<HFEN>(s));
@@ -482,8 +473,7 @@ void WowSystemeInit() {
 }
 
 // Called by the application to register a window's event table.
-int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
-                               char *donnee) {
+int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee) {
   return Wow_SlotPrend(id, nbevnt, tabevnt, donnee);
 }
 
@@ -503,8 +493,8 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
     *hfen = static_cast<HFEN>(-1);
     return static_cast<HFEN>(-1);
   }
-  Qt::WindowFlags drapeaux = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowCloseButtonHint;
+  Qt::WindowFlags drapeaux =
+      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (style & 1) drapeaux |= Qt::WindowMaximizeButtonHint;
   if (style & 2) drapeaux |= Qt::WindowMinimizeButtonHint;
   WowFenetre *fen = new WowFenetre(s);
@@ -625,35 +615,35 @@ int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
     int32_t vk;
   };
   static const Cle cles[] = {
-      {Qt::Key_Backspace, 8},   // backspace
-      {Qt::Key_Tab, 9},         // tab
-      {Qt::Key_Backtab, 9},     // shift+tab
-      {Qt::Key_Return, 13},     // return
-      {Qt::Key_Enter, 13},      // keypad enter
-      {Qt::Key_Shift, 16},      // shift
-      {Qt::Key_Control, 17},    // control
-      {Qt::Key_Alt, 18},        // alt
-      {Qt::Key_Pause, 19},      // pause
-      {Qt::Key_CapsLock, 20},   // caps lock
-      {Qt::Key_Escape, 27},     // escape
-      {Qt::Key_Space, 32},      // space
-      {Qt::Key_PageUp, 33},     // page up
-      {Qt::Key_PageDown, 34},   // page down
-      {Qt::Key_End, 35},        // end
-      {Qt::Key_Home, 36},       // home
-      {Qt::Key_Left, 37},       // left arrow
-      {Qt::Key_Up, 38},         // up arrow
-      {Qt::Key_Right, 39},      // right arrow
-      {Qt::Key_Down, 40},       // down arrow
-      {Qt::Key_Insert, 45},     // insert
-      {Qt::Key_Delete, 46},     // delete
+      {Qt::Key_Backspace, 8},  // backspace
+      {Qt::Key_Tab, 9},        // tab
+      {Qt::Key_Backtab, 9},    // shift+tab
+      {Qt::Key_Return, 13},    // return
+      {Qt::Key_Enter, 13},     // keypad enter
+      {Qt::Key_Shift, 16},     // shift
+      {Qt::Key_Control, 17},   // control
+      {Qt::Key_Alt, 18},       // alt
+      {Qt::Key_Pause, 19},     // pause
+      {Qt::Key_CapsLock, 20},  // caps lock
+      {Qt::Key_Escape, 27},    // escape
+      {Qt::Key_Space, 32},     // space
+      {Qt::Key_PageUp, 33},    // page up
+      {Qt::Key_PageDown, 34},  // page down
+      {Qt::Key_End, 35},       // end
+      {Qt::Key_Home, 36},      // home
+      {Qt::Key_Left, 37},      // left arrow
+      {Qt::Key_Up, 38},        // up arrow
+      {Qt::Key_Right, 39},     // right arrow
+      {Qt::Key_Down, 40},      // down arrow
+      {Qt::Key_Insert, 45},    // insert
+      {Qt::Key_Delete, 46},    // delete
   };
   static_assert(sizeof cles / sizeof cles[0] == 22);
   for (const Cle &c : cles)
     if (c.qt == cle) return c.vk;
   if (cle >= Qt::Key_0 && cle <= Qt::Key_9)
     return (mod & Qt::KeypadModifier) ? 96 + (cle - Qt::Key_0) : cle;  // keypad digits 96..105
-  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return cle;                  // upper-case letters
+  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return cle;                // upper-case letters
   if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return 112 + (cle - Qt::Key_F1);
   return 0;
 }
@@ -675,8 +665,7 @@ void Wow_SignauxInstalle() {
   sigaction(SIGTERM, &sa, nullptr);
   // Started under nohup, the program keeps SIGHUP ignored, as it was asked.
   struct sigaction avant = {};
-  if (sigaction(SIGHUP, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN)
-    sigaction(SIGHUP, &sa, nullptr);
+  if (sigaction(SIGHUP, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN) sigaction(SIGHUP, &sa, nullptr);
 }
 
 // The message loop: runs until a quit is asked, and returns its code. A

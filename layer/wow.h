@@ -13,8 +13,7 @@ void WowAppliTermine();
 int WowAppliVerifie(const char *chemin);
 
 void WowSystemeInit();
-int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
-                               char *donnee);
+int32_t WowFenetreTableReponse(int16_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee);
 int32_t WowDialogIFromId(int32_t id);
 HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t style);
 void WowFenAssignTexte(HFEN hfen, const char *texte);

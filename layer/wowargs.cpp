@@ -25,12 +25,15 @@ struct SOPTIONQT {
   bool valeur;  // takes the next argument as its value
 };
 const SOPTIONQT OptionsQt[] = {
-    {"platform", true},       {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},         {"qwindowgeometry", true},    {"geometry", true},
-    {"qwindowicon", true},    {"qwindowtitle", true},       {"title", true},
-    {"display", true},        {"session", true},            {"style", true},
-    {"stylesheet", true},     {"qmljsdebugger", false},     {"reverse", false},
-    {"widgetcount", false},   {"nograb", false},            {"dograb", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowicon", true},     {"qwindowtitle", true},
+    {"title", true},           {"display", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", false},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
     {"sync", false},
 };
 
@@ -103,7 +106,8 @@ int Wow_ArgsLit(int argc, char **argv) {
     bool nombre = false;
     int n = parseur.value(zoom).toInt(&nombre);
     if (!nombre || n < 1 || n > 4)
-      return Erreur(parseur, QString("--zoom takes a whole number from 1 to 4, not '%1'").arg(parseur.value(zoom)));
+      return Erreur(parseur,
+                    QString("--zoom takes a whole number from 1 to 4, not '%1'").arg(parseur.value(zoom)));
     Wow_Args.zoom = n;
   }
   if (parseur.isSet(niveaux) && parseur.value(niveaux).isEmpty())

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "layer/gowvar.h"
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 #include "resources/chaines.h"
 #include "resources/dialogues.h"
 
@@ -72,8 +72,7 @@ int32_t Wow_FonctionDialogSlot(QWidget *d, uint32_t m, uint32_t p1) {
 }
 
 template <int32_t... S>
-constexpr std::array<WOW_FCTDIALOGUE, sizeof...(S)> Wow_Procedures(
-    std::integer_sequence<int32_t, S...>) {
+constexpr std::array<WOW_FCTDIALOGUE, sizeof...(S)> Wow_Procedures(std::integer_sequence<int32_t, S...>) {
   return {Wow_FonctionDialogSlot<S>...};
 }
 
@@ -92,9 +91,7 @@ int32_t Wow_FonctionDialogGeneral(QWidget *dialogue, uint32_t message, uint32_t 
       WOWFENETREEVNT[s].hwnd = dialogue;
       evnt = WOW_INIT_DIALOGUE;
       break;
-    case MSG_FERME:
-      evnt = WOW_FERME;
-      break;
+    case MSG_FERME: evnt = WOW_FERME; break;
     case MSG_DETRUIT:
       // Safety: the slot forgets the dialog, so no later call reaches it.
       if (WOWFENETREEVNT[s].hwnd == dialogue) WOWFENETREEVNT[s].hwnd = nullptr;
@@ -188,8 +185,7 @@ SBASE PoliceDialogue(const SDLGMODELE &m, QFont *police) {
   *police = QFont(QString::fromLatin1(POLICE));
   police->setPixelSize((m.points * 96 + 36) / 72);
   QFontMetrics fm(*police);
-  int lettres = fm.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  int lettres = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {(lettres / 26 + 1) / 2, fm.height()};
 }
 
@@ -224,9 +220,7 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
   QWidget *w = nullptr;
   QAbstractButton *bouton = nullptr;
   switch (c.genre) {
-    case DLG_CADRE:
-      w = new QGroupBox(texte, d);
-      break;
+    case DLG_CADRE: w = new QGroupBox(texte, d); break;
     case DLG_CADRE_GRAVE: {
       QFrame *f = new QFrame(d);
       f->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -240,9 +234,7 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
       w = bouton = p;
       break;
     }
-    case DLG_RADIO:
-      w = bouton = new QRadioButton(texte, d);
-      break;
+    case DLG_RADIO: w = bouton = new QRadioButton(texte, d); break;
     case DLG_IMAGE: {
       QLabel *l = new QLabel(d);
       QPixmap image(QStringLiteral(":/bitmaps/%1.xpm").arg(c.bitmap));
@@ -259,8 +251,7 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
       QLabel *l = new QLabel(texte, d);
       if (c.texte == DLG_TEXTE_REGLAGES) l->setToolTip(texte);
       l->setTextFormat(Qt::PlainText);
-      l->setAlignment((c.genre == DLG_TEXTE_CENTRE ? Qt::AlignHCenter : Qt::AlignLeft) |
-                      Qt::AlignTop);
+      l->setAlignment((c.genre == DLG_TEXTE_CENTRE ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
       w = l;
       break;
     }
@@ -278,9 +269,8 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
 // the screen.
 WowDialogue *DialogueConstruit(const SDLGMODELE &m, QWidget *proprietaire, WOW_FCTDIALOGUE fct) {
   WowDialogue *d = new WowDialogue(proprietaire, fct);
-  d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
-                    Qt::MSWindowsFixedSizeDialogHint);
+  d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                    Qt::WindowContextHelpButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   d->setWindowTitle(QString::fromUtf8(m.titre));
   QFont police;
   SBASE b = PoliceDialogue(m, &police);
@@ -320,8 +310,7 @@ WowDialogue *DialogueConstruit(const SDLGMODELE &m, QWidget *proprietaire, WOW_F
 
 // Called by the dialogs' show procedures: registers the event table of
 // dialog id in the lowest free slot; 0, or 3 when all five are taken.
-int32_t WowDialogTableReponse(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
-                              char *donnee) {
+int32_t WowDialogTableReponse(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee) {
   return Wow_SlotPrend(id, nbevnt, tabevnt, donnee);
 }
 
@@ -533,8 +522,7 @@ void Wow_FormateAlarme(char message[WOW_TAILLE_MESSAGE], const char *format, WOW
 // Called by the game to report a failure: plays the kind's sound and shows
 // string message, formatted with the two values, in a modal box owned by the
 // window of slot hfen. 1 when the player chose OK, else 0.
-int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2,
-                 signed char genre) {
+int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2, signed char genre) {
   const SALARME &a = AlarmeDe(genre);
   // A number without text shows an empty message.
   char chaine[TAILLE_CHAINE] = "";
@@ -547,14 +535,12 @@ int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR vale
   Wow_FormateAlarme(texte, format, valeur1, valeur2);
 
   QApplication::beep();
-  QMessageBox::Icon icone = (a.style & 0xF0) == ICONE_INFORMATION ? QMessageBox::Information
-                                                                  : QMessageBox::Critical;
+  QMessageBox::Icon icone =
+      (a.style & 0xF0) == ICONE_INFORMATION ? QMessageBox::Information : QMessageBox::Critical;
   QMessageBox::StandardButtons boutons =
-      (a.style & 0x0F) == BOUTONS_OK_ANNULER ? QMessageBox::Ok | QMessageBox::Cancel
-                                             : QMessageBox::Ok;
+      (a.style & 0x0F) == BOUTONS_OK_ANNULER ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
   QWidget *proprietaire = hfen < WOW_NBFENETRE ? WOWFENETREEVNT[hfen].hwnd : nullptr;
-  QMessageBox boite(icone, QString::fromUtf8(a.titre), QString::fromUtf8(texte), boutons,
-                    proprietaire);
+  QMessageBox boite(icone, QString::fromUtf8(a.titre), QString::fromUtf8(texte), boutons, proprietaire);
   boite.setTextFormat(Qt::PlainText);
   return boite.exec() == QMessageBox::Ok ? 1 : 0;
 }

@@ -4,8 +4,7 @@
 
 #include "layer/wowtypes.h"
 
-int32_t WowDialogTableReponse(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt,
-                              char *donnee);
+int32_t WowDialogTableReponse(int32_t id, int16_t nbevnt, const WOW_EVNTFONCTION *tabevnt, char *donnee);
 int32_t WowDialogExecute(HFEN hfen, int32_t id);
 int32_t WowDialogTermine(HFEN hfen, int32_t resultat);
 void WowTextForceTexte(HFEN hfen, int32_t id, const char *texte);
@@ -23,8 +22,7 @@ struct WOW_VALEUR {
   explicit WOW_VALEUR(long n) : nombre(n) {}
 };
 
-int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2,
-                 signed char genre);
+int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2, signed char genre);
 
 // Room of an alert's formatted message, terminator included.
 enum { WOW_TAILLE_MESSAGE = 152 };

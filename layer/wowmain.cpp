@@ -4,11 +4,11 @@
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
-#include "layer/sow.h"
-#include "layer/wowargs.h"
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
 #include "layer/prive/wowzoom.h"
+#include "layer/sow.h"
+#include "layer/wow.h"
+#include "layer/wowargs.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
   if (!Wow_Args.verifie.empty()) return WowAppliVerifie(Wow_Args.verifie.c_str());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
-  GowHinst = &app;  // the source of every resource
+  GowHinst = &app;                                 // the source of every resource
   GowSystemeInit();
   WowSystemeInit();
   Wow_SignauxInstalle();

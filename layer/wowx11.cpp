@@ -32,8 +32,7 @@ void Wow_DecorationsFixe(QWidget *fenetre, bool reductible) {
   if (!fenetre || !x11 || !x11->connection()) return;
   xcb_connection_t *c = x11->connection();
   static const char nom[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t *r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nom - 1, nom), nullptr);
+  xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nom - 1, nom), nullptr);
   if (!r) return;
   xcb_atom_t atome = r->atom;
   std::free(r);
@@ -44,9 +43,8 @@ void Wow_DecorationsFixe(QWidget *fenetre, bool reductible) {
     decorations |= MWM_DECOR_MINIMIZE;
   }
   // flags, functions, decorations, input mode, status
-  const uint32_t hints[5] = {MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, fonctions, decorations, 0,
-                             0};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(fenetre->winId()), atome,
-                      atome, 32, 5, hints);
+  const uint32_t hints[5] = {MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, fonctions, decorations, 0, 0};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(fenetre->winId()), atome, atome, 32,
+                      5, hints);
   xcb_flush(c);
 }

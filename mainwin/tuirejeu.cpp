@@ -26,18 +26,29 @@ struct SCHAMPSPRITE {
   int32_t SOWSPRITE::*champ;
 };
 const SCHAMPSPRITE ChampsSprite[] = {
-  {"id", &SOWSPRITE::id},               {"idombre", &SOWSPRITE::idombre},
-  {"idbmpref", &SOWSPRITE::idbmpref},   {"etat", &SOWSPRITE::etat},
-  {"posx", &SOWSPRITE::posx},           {"posy", &SOWSPRITE::posy},
-  {"rx1", &SOWSPRITE::rx1},             {"ry1", &SOWSPRITE::ry1},
-  {"rx2", &SOWSPRITE::rx2},             {"ry2", &SOWSPRITE::ry2},
-  {"direction", &SOWSPRITE::direction}, {"pasx", &SOWSPRITE::pasx},
-  {"pasy", &SOWSPRITE::pasy},           {"attendrefref", &SOWSPRITE::attendrefref},
-  {"attendref", &SOWSPRITE::attendref}, {"attend", &SOWSPRITE::attend},
-  {"x1", &SOWSPRITE::x1},               {"y1", &SOWSPRITE::y1},
-  {"x2", &SOWSPRITE::x2},               {"y2", &SOWSPRITE::y2},
-  {"it", &SOWSPRITE::it},               {"ibmp", &SOWSPRITE::ibmp},
-  {"phase", &SOWSPRITE::phase},
+    {"id", &SOWSPRITE::id},
+    {"idombre", &SOWSPRITE::idombre},
+    {"idbmpref", &SOWSPRITE::idbmpref},
+    {"etat", &SOWSPRITE::etat},
+    {"posx", &SOWSPRITE::posx},
+    {"posy", &SOWSPRITE::posy},
+    {"rx1", &SOWSPRITE::rx1},
+    {"ry1", &SOWSPRITE::ry1},
+    {"rx2", &SOWSPRITE::rx2},
+    {"ry2", &SOWSPRITE::ry2},
+    {"direction", &SOWSPRITE::direction},
+    {"pasx", &SOWSPRITE::pasx},
+    {"pasy", &SOWSPRITE::pasy},
+    {"attendrefref", &SOWSPRITE::attendrefref},
+    {"attendref", &SOWSPRITE::attendref},
+    {"attend", &SOWSPRITE::attend},
+    {"x1", &SOWSPRITE::x1},
+    {"y1", &SOWSPRITE::y1},
+    {"x2", &SOWSPRITE::x2},
+    {"y2", &SOWSPRITE::y2},
+    {"it", &SOWSPRITE::it},
+    {"ibmp", &SOWSPRITE::ibmp},
+    {"phase", &SOWSPRITE::phase},
 };
 const char *const NomSprite[SPR_NB] = {"paddle", "ball", "capsule", "missile"};
 
@@ -118,8 +129,8 @@ int WowAppliVerifie(const char *chemin) {
     std::printf("matches the recorded result\n");
   } else {
     std::printf("does not match the recorded result: score %d level %d lives %d passes %d%s%s\n",
-                attendu.score, attendu.niveau, attendu.vies, attendu.passes,
-                ecart.empty() ? "" : "; ", ecart.c_str());
+                attendu.score, attendu.niveau, attendu.vies, attendu.passes, ecart.empty() ? "" : "; ",
+                ecart.c_str());
   }
   KbFreeDec(fd);
   fd = nullptr;

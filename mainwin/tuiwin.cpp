@@ -25,10 +25,10 @@ uint32_t DHHFEN = 0;
 HFEN hfenClient = 0;
 
 namespace {
-enum { ID_FENPRIN = 100 };             // window, menu and icon number
+enum { ID_FENPRIN = 100 };                                  // window, menu and icon number
 constexpr int32_t FENPRIN_TX = ECRAN_TX, FENPRIN_TY = 424;  // the frame's graphic size
 enum { STORE_TX = 1000, STORE_TY = 60 };
-enum { MSG_FICHIER = 1061 };           // "Impossbile d'ouvir le fichier %s"
+enum { MSG_FICHIER = 1061 };  // "Impossbile d'ouvir le fichier %s"
 const char FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 }  // namespace
 
@@ -137,8 +137,8 @@ int32_t User(HFEN hfen) {
   }
   // The panel's layout, once for every level, before the engine runs: the
   // repaint reads it on this thread while the engine draws the panel.
-  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR,
-                   PANNEAU_POINT, PANNEAU_FOND);
+  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR, PANNEAU_POINT,
+                   PANNEAU_FOND);
   SprLanceTache(hfen);
   if (!SprJournalRejeu()) MenApropos(hfen);
   return 0;
@@ -237,10 +237,10 @@ int32_t EchapPressee(HFEN hfen) {
   return 0;
 }
 
-int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                   // Info, Best of
-int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                 // Info, About
+int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                              // Info, Best of
+int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                            // Info, About
 int32_t Option(HFEN hfen) { return SprJournalRejeu() ? 0 : VitesseOption(hfen); }  // Options
-int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }      // Info, How to play
+int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }          // Info, How to play
 
 // WOW_DETRUIT, when the window goes while the loop runs: the engine task
 // stops first, then the surfaces and the level file it used go.

@@ -6,8 +6,8 @@
 #include "engine/sprtache.h"
 #include "layer/wowtypes.h"
 
-extern uint32_t DHHFEN;    // the main window's slot
-extern HFEN hfenClient;    // the window the screen surface draws on (the main window)
+extern uint32_t DHHFEN;  // the main window's slot
+extern HFEN hfenClient;  // the window the screen surface draws on (the main window)
 
 // The game's phase actions, best-score entry and rows, as User hands them to
 // the engine (tests hand them over the same way).

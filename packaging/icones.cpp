@@ -33,9 +33,9 @@ int main(int argc, char **argv) {
     sortie.fill(Qt::transparent);
     int facteur = taille / icone.width();
     QImage echelle = facteur >= 1
-        ? icone.scaled(icone.width() * facteur, icone.height() * facteur, Qt::KeepAspectRatio,
-                       Qt::FastTransformation)
-        : icone.scaled(taille, taille, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                         ? icone.scaled(icone.width() * facteur, icone.height() * facteur,
+                                        Qt::KeepAspectRatio, Qt::FastTransformation)
+                         : icone.scaled(taille, taille, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter p(&sortie);
     p.drawImage((taille - echelle.width()) / 2, (taille - echelle.height()) / 2, echelle);
     p.end();

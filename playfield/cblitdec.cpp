@@ -12,9 +12,9 @@ SKBFICDECORS *fd = nullptr;
 namespace {
 
 enum : int32_t {
-  ENTETE = 36,                 // header bytes before the first record
-  CELLULES = NB_CASES,         // cells of a level
-  TAILLE_RECORD_MAX = 4060,    // longest run data a record may hold
+  ENTETE = 36,               // header bytes before the first record
+  CELLULES = NB_CASES,       // cells of a level
+  TAILLE_RECORD_MAX = 4060,  // longest run data a record may hold
 };
 
 // The little-endian signed numbers of the file.

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The cell in column ix, row iy of the play-field grid.
 char &Case(int32_t ix, int32_t iy) { return MBPACDEC1.buffer[ix + iy * MBPACDEC1.tx]; }
 
@@ -25,10 +24,8 @@ void DesFond1(int32_t ix, int32_t iy) {
   if (!CaseDansLaGrille(ix, iy)) return;
   int32_t idbmp = KbIdBmpFromChar(MBPACDEC1.idchar, Case(ix, iy));
   if (idbmp == -1) return;
-  KbDessine1Case(SprMotSeg.iddessin, SprMotSeg.idsprite, idbmp, ix * MBPACDEC1.basex,
-                 iy * MBPACDEC1.basey);
-  KbDessine1Case(SprMotSeg.idmemoire, SprMotSeg.idsprite, idbmp, ix * MBPACDEC1.basex,
-                 iy * MBPACDEC1.basey);
+  KbDessine1Case(SprMotSeg.iddessin, SprMotSeg.idsprite, idbmp, ix * MBPACDEC1.basex, iy * MBPACDEC1.basey);
+  KbDessine1Case(SprMotSeg.idmemoire, SprMotSeg.idsprite, idbmp, ix * MBPACDEC1.basex, iy * MBPACDEC1.basey);
 }
 
 // Maps a field pixel (bottom-up) to its column and row (row 0 at the top).
@@ -46,8 +43,7 @@ int32_t PacCentreVersFond1(const SOWSPRITE *sprite, int32_t *fondx, int32_t *fon
   const SOWSPRBMP &t = SprTailleBmp(sprite->id);
   int32_t x = sprite->posx + t.bmpcx / 2;
   int32_t y = sprite->posy + t.bmpcy / 2;
-  if (x < 0 || x >= CHAMP_TX || y < 0 || y >= ECRAN_TY)
-    return 0;
+  if (x < 0 || x >= CHAMP_TX || y < 0 || y >= ECRAN_TY) return 0;
   PacXYToFondXY1(x, y, fondx, fondy);
   return 1;
 }

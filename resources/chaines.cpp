@@ -5,7 +5,7 @@
 // seen it, misspellings included; the tests compare it letter for letter.
 const SRESCHAINE ChaineTab[] = {
     {CHAINE_FICHIER_ABSENT, "Impossbile d'ouvir le fichier %s"},  // a file did not open
-    {CHAINE_REJEU_REFUSE,   "Replay refused: %s"},                 // a replay that cannot be shown
+    {CHAINE_REJEU_REFUSE, "Replay refused: %s"},                  // a replay that cannot be shown
 };
 const int32_t NB_CHAINES = sizeof ChaineTab / sizeof ChaineTab[0];
 static_assert(sizeof ChaineTab / sizeof ChaineTab[0] == 2);

@@ -6,10 +6,10 @@
 // drop-down menu; a null title puts the item straight on the menu bar; a
 // null item is a separator.
 struct SMENULIGNE {
-  int32_t idmenu;     // the menu resource; -1 ends the table
-  const char *menu;   // title of the drop-down menu, or null
-  const char *item;   // text of the item, or null for a separator
-  int32_t commande;   // command number delivered as WOW_MENU
+  int32_t idmenu;    // the menu resource; -1 ends the table
+  const char *menu;  // title of the drop-down menu, or null
+  const char *item;  // text of the item, or null for a separator
+  int32_t commande;  // command number delivered as WOW_MENU
 };
 
 enum { NB_MENULIGNES = 7 };

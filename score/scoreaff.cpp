@@ -46,7 +46,7 @@ SSCOREAFFSEG ScoreAffSeg;
 
 namespace {
 
-constexpr int32_t NB_POINTS = 15;   // dots of a glyph, 3 across and 5 up
+constexpr int32_t NB_POINTS = 15;  // dots of a glyph, 3 across and 5 up
 constexpr int32_t POINTS_LIGNE = 3;
 constexpr int32_t MODE_COPIE = 1;
 // Room for any 32-bit value in the panel's formats; snprintf cuts a longer
@@ -93,8 +93,7 @@ int32_t CarDessine(char car, int32_t x, int32_t y) {
   for (int32_t bit = 0; bit < NB_POINTS; bit++) {
     int32_t ly = a.posy + a.ty - y;
     GowEffaceSprite(m.iddessin, m.idmemoire, a.idcar, colonne, ly, MODE_COPIE);
-    if (definition & masque)
-      GowAfficheSprite(m.iddessin, m.idsprite, a.idcar, colonne, ly, MODE_COPIE);
+    if (definition & masque) GowAfficheSprite(m.iddessin, m.idsprite, a.idcar, colonne, ly, MODE_COPIE);
     colonne -= a.pascar;
     masque <<= 1;
     if (bit % POINTS_LIGNE == POINTS_LIGNE - 1) {
@@ -116,8 +115,8 @@ void ScorePrint(const char *chaine, int32_t x, int32_t y) {
 
 // The start of each level, before painting the panel. A failed picture
 // lookup keeps what the earlier steps stored.
-int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, int32_t tx,
-                         int32_t ty, int32_t idtour, int32_t idcar, int32_t idfond) {
+int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, int32_t tx, int32_t ty,
+                         int32_t idtour, int32_t idcar, int32_t idfond) {
   SSCOREAFFSEG &a = ScoreAffSeg;
   if (score_filtre == nullptr || strnlen(score_filtre, sizeof a.sf) >= sizeof a.sf) return 1;
   std::memcpy(a.sf, score_filtre, std::strlen(score_filtre) + 1);
@@ -151,8 +150,7 @@ void ScoreDessinInit(int16_t iddest) {
     GowAfficheSprite(iddest, SprMotSeg.idsprite, a.idtour, a.posx, y, MODE_COPIE);
     // deliberate: the right border stands two border widths in from the
     // right edge, leaving a strip of background outside it.
-    GowAfficheSprite(iddest, SprMotSeg.idsprite, a.idtour, a.posx + a.tx - 2 * a.pastour, y,
-                     MODE_COPIE);
+    GowAfficheSprite(iddest, SprMotSeg.idsprite, a.idtour, a.posx + a.tx - 2 * a.pastour, y, MODE_COPIE);
   }
   // deliberate: the top row is placed by the dot step, not the border step.
   RangeeCellules(iddest, a.idtour, a.pastour, a.posy + a.ty - a.pascar);

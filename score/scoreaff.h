@@ -15,15 +15,15 @@ struct SKBCARDEF {
 
 // The panel's layout, set at every level start.
 struct SSCOREAFFSEG {
-  char sf[10];            // format of the score value, zero-terminated
-  int32_t posx, posy;     // bottom-left corner of the panel (layer coordinates)
-  int32_t tx, ty;         // panel width and height
-  int32_t idtour;         // picture of a border cell
-  int32_t idcar;          // picture of a lit dot
-  int32_t idfond;         // picture of a background cell
-  int32_t pastour;        // width of idtour: step of the border cells
-  int32_t pascar;         // width of idcar: step between dots, across and up
-  int32_t pasfond;        // width of idfond: step of the background cells
+  char sf[10];         // format of the score value, zero-terminated
+  int32_t posx, posy;  // bottom-left corner of the panel (layer coordinates)
+  int32_t tx, ty;      // panel width and height
+  int32_t idtour;      // picture of a border cell
+  int32_t idcar;       // picture of a lit dot
+  int32_t idfond;      // picture of a background cell
+  int32_t pastour;     // width of idtour: step of the border cells
+  int32_t pascar;      // width of idcar: step between dots, across and up
+  int32_t pasfond;     // width of idfond: step of the background cells
 };
 
 // The panel as the game lays it out at every level start: the score in five
@@ -59,8 +59,8 @@ void ScorePrint(const char *chaine, int32_t x, int32_t y);
 
 // Sets the layout. 0; 1 no format or one of 10 characters or more; 2 idtour,
 // 3 idcar, 4 idfond not in the picture table.
-int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, int32_t tx,
-                         int32_t ty, int32_t idtour, int32_t idcar, int32_t idfond);
+int32_t ScoreAfficheInit(const char *score_filtre, int32_t posx, int32_t posy, int32_t tx, int32_t ty,
+                         int32_t idtour, int32_t idcar, int32_t idfond);
 // Paints the panel's frame and background onto surface iddest.
 void ScoreDessinInit(int16_t iddest);
 // ScoreDessinInit on the off-screen image.

@@ -58,5 +58,6 @@ QImage ApercuNiveau(const std::string &cellules, const SKBCHARIDBMP *table, int 
           champ.setPixel(c * LARGEUR + x, r * HAUTEUR + y, img.pixel(x, y));
     }
   if (zoom == 1) return champ;
-  return champ.scaled(champ.width() * zoom, champ.height() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return champ.scaled(champ.width() * zoom, champ.height() * zoom, Qt::IgnoreAspectRatio,
+                      Qt::FastTransformation);
 }

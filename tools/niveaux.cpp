@@ -1,9 +1,9 @@
 // The level tool's work: text pictures, checks and level-file bytes.
 #include "tools/niveaux.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -105,13 +105,14 @@ std::string NiveauDepuisTexte(const std::string &fichier, int niveau, const std:
     const std::string &l = lignes[r];
     int numero = static_cast<int>(r) + 1;
     if (r >= NIV_LIGNES) {
-      messages.push_back(Message(fichier, niveau, true, numero, 1, "more than " + std::to_string(NIV_LIGNES) + " lines"));
+      messages.push_back(
+          Message(fichier, niveau, true, numero, 1, "more than " + std::to_string(NIV_LIGNES) + " lines"));
       break;
     }
     if (l.size() > NIV_COLONNES)
-      messages.push_back(Message(fichier, niveau, true, numero, NIV_COLONNES + 1,
-                                 "line of " + std::to_string(l.size()) + " cells, longer than " +
-                                     std::to_string(NIV_COLONNES)));
+      messages.push_back(Message(
+          fichier, niveau, true, numero, NIV_COLONNES + 1,
+          "line of " + std::to_string(l.size()) + " cells, longer than " + std::to_string(NIV_COLONNES)));
     for (size_t c = 0; c < l.size() && c < NIV_COLONNES; c++) cellules[c + r * NIV_COLONNES] = l[c];
   }
   return cellules;
@@ -136,7 +137,8 @@ void VerifieNiveau(const std::string &fichier, int niveau, bool texte, const std
       if (Compte(cellules[i]) && r < raquette && !vu[i]) isoles.push_back(c);
     }
     auto premier = [&](const std::vector<int> &cols, const std::string &quoi, const std::string &fin) {
-      std::string plus = cols.size() > 1 ? " (and " + std::to_string(cols.size() - 1) + " more on this line)" : "";
+      std::string plus =
+          cols.size() > 1 ? " (and " + std::to_string(cols.size() - 1) + " more on this line)" : "";
       messages.push_back(Message(fichier, niveau, texte, r + 1, cols[0] + 1,
                                  quoi + " " + Montre(cellules[cols[0] + r * NIV_COLONNES]) + fin + plus));
     };
@@ -223,28 +225,31 @@ std::vector<std::string> NiveauxDepuisFichier(const std::string &fichier, const 
   int ntableau = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(octets[30]) |
                                                             static_cast<unsigned char>(octets[31]) << 8));
   if (ntableau < 1) {
-    messages.push_back(fichier + ": not a level file: the header announces " + std::to_string(ntableau) + " levels");
+    messages.push_back(fichier + ": not a level file: the header announces " + std::to_string(ntableau) +
+                       " levels");
     return niveaux;
   }
   uint64_t p = NIV_ENTETE;
   for (int k = 0; k < ntableau; k++) {
     int niveau = k + 1;
     if (p + 4 > octets.size()) {
-      messages.push_back(Message(fichier, niveau, "the file ends before this level's record; " +
-                                                      std::to_string(ntableau - k) + " of " +
-                                                      std::to_string(ntableau) + " levels are missing"));
+      messages.push_back(Message(fichier, niveau,
+                                 "the file ends before this level's record; " + std::to_string(ntableau - k) +
+                                     " of " + std::to_string(ntableau) + " levels are missing"));
       break;
     }
     int32_t l = Lit32(octets, p);
     p += 4;
     if (l < 0) {
-      messages.push_back(Message(fichier, niveau, "negative record length " + std::to_string(l) + ", read as 0"));
+      messages.push_back(
+          Message(fichier, niveau, "negative record length " + std::to_string(l) + ", read as 0"));
       l = 0;
     }
     if (l % 2) messages.push_back(Message(fichier, niveau, "odd record length: the last byte is ignored"));
     if (l > NIV_RECORD_MAX)
-      messages.push_back(Message(fichier, niveau, "record of " + std::to_string(l) + " bytes: only the first " +
-                                                      std::to_string(NIV_RECORD_MAX) + " are read"));
+      messages.push_back(Message(fichier, niveau,
+                                 "record of " + std::to_string(l) + " bytes: only the first " +
+                                     std::to_string(NIV_RECORD_MAX) + " are read"));
     uint64_t present = std::min<uint64_t>(static_cast<uint64_t>(l), octets.size() - p);
     if (present < static_cast<uint64_t>(l))
       messages.push_back(Message(fichier, niveau, "the file ends inside this level's record"));

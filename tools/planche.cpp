@@ -20,10 +20,10 @@
 
 namespace {
 
-const int PREMIER = 70;      // first bitmap id
-const int DERNIER = 109;     // last bitmap id
-const int LOUPE = 6;         // enlargement of the contact sheet
-const int COLONNES = 8;      // pictures per row of the sheet
+const int PREMIER = 70;   // first bitmap id
+const int DERNIER = 109;  // last bitmap id
+const int LOUPE = 6;      // enlargement of the contact sheet
+const int COLONNES = 8;   // pictures per row of the sheet
 const int CASE = 32 * LOUPE + 24;
 const int LEGENDE = 22;
 
@@ -49,8 +49,7 @@ int Planche(const char *chemin) {
   const int nb = DERNIER - PREMIER + 1;
   const int rangs = (nb + COLONNES - 1) / COLONNES;
   const int haut_icones = 256 + LEGENDE + 16;
-  QImage out(COLONNES * CASE + 16, rangs * (CASE + LEGENDE) + haut_icones + 16,
-             QImage::Format_RGB32);
+  QImage out(COLONNES * CASE + 16, rangs * (CASE + LEGENDE) + haut_icones + 16, QImage::Format_RGB32);
   out.fill(QColor(40, 40, 48));
   QPainter p(&out);
   QFont f("DejaVu Sans", 11);
@@ -68,8 +67,7 @@ int Planche(const char *chemin) {
   for (const char *nom : {"100-16", "100", "100-48", "100-64", "100-128", "100-256"}) {
     QImage img(QString(":/icons/%1.xpm").arg(nom));
     p.setPen(QColor(200, 200, 200));
-    p.drawText(QRect(x, y, 300, LEGENDE), Qt::AlignLeft | Qt::AlignVCenter,
-               QString("icon %1").arg(nom));
+    p.drawText(QRect(x, y, 300, LEGENDE), Qt::AlignLeft | Qt::AlignVCenter, QString("icon %1").arg(nom));
     if (!img.isNull()) {
       p.drawImage(x, y + LEGENDE, img);
       x += std::max(img.width() + 24, 90);
@@ -93,9 +91,8 @@ struct Glyphe {
   int definition;
 };
 const Glyphe GLYPHES[] = {
-    {'S', 31183}, {'C', 31015}, {'O', 31599}, {'R', 31733}, {'E', 31207},
-    {'L', 18727}, {'I', 29847}, {'F', 31140}, {'V', 23378}, {'0', 31599},
-    {'1', 11415}, {'2', 29671}, {'3', 29647}, {'4', 18889},
+    {'S', 31183}, {'C', 31015}, {'O', 31599}, {'R', 31733}, {'E', 31207}, {'L', 18727}, {'I', 29847},
+    {'F', 31140}, {'V', 23378}, {'0', 31599}, {'1', 11415}, {'2', 29671}, {'3', 29647}, {'4', 18889},
 };
 
 // Writes a text in the dot font; (x, y) is the top-left of its first cell.
@@ -118,16 +115,9 @@ QImage Ecran() {
   e.fill(Qt::black);
   QPainter p(&e);
   static const char *const niveau[] = {
-      "...................",
-      "...................",
-      "XXXXXXXXXXXXXXXXXXX",
-      "X33333333333333333X",
-      "X55555555555555555X",
-      "X22222222222222222X",
-      "X11111111111111111X",
-      "X44444444444444444X",
-      "X6666666...6666666X",
-      "X.....X.....X.....X",
+      "...................", "...................", "XXXXXXXXXXXXXXXXXXX", "X33333333333333333X",
+      "X55555555555555555X", "X22222222222222222X", "X11111111111111111X", "X44444444444444444X",
+      "X6666666...6666666X", "X.....X.....X.....X",
   };
   for (int r = 0; r < int(sizeof niveau / sizeof *niveau); ++r) {
     for (int c = 0; c < 19; ++c) {
@@ -146,12 +136,12 @@ QImage Ecran() {
   }
   // Sprites, at bottom-up positions turned into image rows.
   auto sprite = [&](int id, int x, int y, int h) { p.drawImage(x, 384 - y - h, Bitmap(id)); };
-  sprite(84, 120, 180, 16);   // a falling points bonus
-  sprite(90, 250, 120, 16);   // a falling bomb
-  sprite(101, 64, 230, 16);   // the missile
-  sprite(78, 206, 90, 8);     // the ball
-  sprite(105, 300, 200, 8);   // the super ball, for comparison
-  sprite(71, 190, 20, 32);    // the paddle
+  sprite(84, 120, 180, 16);  // a falling points bonus
+  sprite(90, 250, 120, 16);  // a falling bomb
+  sprite(101, 64, 230, 16);  // the missile
+  sprite(78, 206, 90, 8);    // the ball
+  sprite(105, 300, 200, 8);  // the super ball, for comparison
+  sprite(71, 190, 20, 32);   // the paddle
   // The panel: background dots, its frame, and a few labels.
   QImage fond = Bitmap(108), cadre = Bitmap(107);
   for (int y = 0; y < 384; y += 6)

@@ -169,7 +169,8 @@ bool EstDossier(const std::string &chemin) {
 // The .txt files of a folder, in the order of the numbers in their names.
 // Every other entry is named in a warning. False, with the reason, when the
 // folder cannot be listed.
-bool ListeDossier(const std::string &dossier, std::vector<std::string> &textes, bool avertit, std::string &raison) {
+bool ListeDossier(const std::string &dossier, std::vector<std::string> &textes, bool avertit,
+                  std::string &raison) {
   std::error_code err;
   std::vector<std::string> autres;
   fs::directory_iterator it(dossier, err);
@@ -196,7 +197,7 @@ bool ListeDossier(const std::string &dossier, std::vector<std::string> &textes, 
 // that could not be read.
 struct Lecture {
   std::vector<std::string> textes;  // text levels, in order
-  int niveaux = 0;                   // every level read, level files' included
+  int niveaux = 0;                  // every level read, level files' included
   std::vector<std::string> messages;
   int illisibles = 0;
 };
@@ -268,8 +269,7 @@ bool MemeFichier(const std::string &a, const std::string &b) {
 // first level the level file, and a level file among the levels is read
 // as a level at the next build.
 std::string SortieRefusee(const std::string &sortie, const std::vector<std::string> &sources) {
-  if (FinitPar(sortie, ".txt"))
-    return "OUT " + sortie + " ends in .txt, as a level does (was OUT left out?)";
+  if (FinitPar(sortie, ".txt")) return "OUT " + sortie + " ends in .txt, as a level does (was OUT left out?)";
   if (EstDossier(sortie)) return "OUT " + sortie + " is a folder";
   std::string parent = fs::path(sortie).parent_path().string();
   if (parent.empty()) parent = ".";
@@ -311,7 +311,8 @@ int Deverse(const std::string &entree, const std::string &dossier, bool force) {
   std::error_code err;
   fs::create_directories(dossier, err);
   if (err || !EstDossier(dossier)) {
-    std::cerr << dossier << ": cannot make this folder: " << (err ? err.message() : "a file is in the way") << "\n";
+    std::cerr << dossier << ": cannot make this folder: " << (err ? err.message() : "a file is in the way")
+              << "\n";
     return 2;
   }
   std::vector<std::string> anciens;
@@ -335,7 +336,8 @@ int Deverse(const std::string &entree, const std::string &dossier, bool force) {
   for (size_t k = 0; k < niveaux.size(); k++) {
     std::string nom = std::to_string(k + 1);
     nom.insert(0, static_cast<size_t>(chiffres) - nom.size(), '0');
-    if (!EcritAtomique((fs::path(dossier) / (nom + ".txt")).string(), TexteDepuisNiveau(niveaux[k]))) return 2;
+    if (!EcritAtomique((fs::path(dossier) / (nom + ".txt")).string(), TexteDepuisNiveau(niveaux[k])))
+      return 2;
   }
   return messages.empty() ? 0 : 1;
 }
@@ -351,7 +353,8 @@ int Verifie(const std::vector<std::string> &sources) {
     return 2;
   }
   if (!l.messages.empty()) {
-    std::cerr << compte << ", " << l.messages.size() << (l.messages.size() == 1 ? " problem" : " problems") << "\n";
+    std::cerr << compte << ", " << l.messages.size() << (l.messages.size() == 1 ? " problem" : " problems")
+              << "\n";
     return 1;
   }
   if (l.niveaux == 0) {
@@ -371,11 +374,13 @@ int Apercu(const std::vector<std::string> &operandes, int zoom) {
   if (texte != (operandes.size() == 2))
     return ErreurUsage(texte ? "preview: a .txt level takes no level number"
                              : "preview: give the number of the level of " + source + " to draw");
-  if (!FinitPar(sortie, ".png")) return ErreurUsage("preview: the picture's name " + sortie + " must end in .png");
+  if (!FinitPar(sortie, ".png"))
+    return ErreurUsage("preview: the picture's name " + sortie + " must end in .png");
   int numero = 1;
   if (!texte) {
     const std::string &n = operandes[1];
-    if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+    if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(n) < 1)
       return ErreurUsage("preview: " + n + " is not a level number");
     numero = std::stoi(n);
   }

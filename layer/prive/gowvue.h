@@ -29,9 +29,9 @@ class GowVue : public QWidget {
   ~GowVue() override;
 
   // Layer use only (layer/gow.cpp), always with the drawing lock held.
-  void Lie(short surface);                 // shows this surface, -1 none
+  void Lie(short surface);  // shows this surface, -1 none
   short Surface() const { return surface; }
-  void AbimeAilleurs(const QRect &r);      // a change drawn by another thread
+  void AbimeAilleurs(const QRect &r);  // a change drawn by another thread
 
   // Window thread only. Zoom: a fixed size of 580 x 384 times z (1 to 4).
   // Etire: any size of at least 580 x 384, the field centred at the largest
@@ -58,10 +58,10 @@ class GowVue : public QWidget {
   QRect abimes[NB_ABIMES];  // changes awaiting a repaint, fixed room
   int nabimes = 0;
   std::atomic<bool> attente{false};  // a repaint request is posted
-  QImage copie;  // what the last paints took from the surface (window thread only)
-  int zoom = 1;       // logical pixels per surface pixel (window thread only)
-  QPoint origine;     // where the field's top left corner is drawn
-  bool etire = false; // full screen: the size is the window's, not the zoom's
+  QImage copie;                      // what the last paints took from the surface (window thread only)
+  int zoom = 1;                      // logical pixels per surface pixel (window thread only)
+  QPoint origine;                    // where the field's top left corner is drawn
+  bool etire = false;                // full screen: the size is the window's, not the zoom's
 };
 
 // The drawing lock: held by every drawing call and while the widget reads

@@ -42,8 +42,8 @@ int main(int argc, char **argv) {
       }
       QPixmap image = d->screen()->grabWindow(d->winId());
       if (!image.save(QString::fromStdString(fichier))) rc = 1;
-      std::printf("%s: %s, %dx%d\n", fichier.c_str(), d->windowTitle().toUtf8().constData(),
-                  image.width(), image.height());
+      std::printf("%s: %s, %dx%d\n", fichier.c_str(), d->windowTitle().toUtf8().constData(), image.width(),
+                  image.height());
       d->close();
     });
     montre();

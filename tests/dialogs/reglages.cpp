@@ -60,6 +60,6 @@ void EcritFichier(const std::string &chemin, const std::string &octets) {
   // the file-system clock could share both. Each file here gets a time of
   // its own, so the next read sees the new bytes.
   static int n = 0;
-  std::filesystem::last_write_time(
-      chemin, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++n));
+  std::filesystem::last_write_time(chemin,
+                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++n));
 }

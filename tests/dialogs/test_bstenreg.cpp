@@ -4,10 +4,10 @@
 
 #include <array>
 #include <set>
-#include <utility>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/bstenreg.h"
 #include "engine/sprdata.h"
@@ -29,8 +29,8 @@ Table Niveaux() { return {SprMotSeg.bstlvl[0], SprMotSeg.bstlvl[1], SprMotSeg.bs
 
 struct CasMaj {
   const char *nom;
-  Table scores, niveaux;   // before
-  int32_t score, niveau;   // the finished game
+  Table scores, niveaux;  // before
+  int32_t score, niveau;  // the finished game
   Table scores_apres, niveaux_apres;
 };
 
@@ -87,8 +87,8 @@ TEST_F(Stockage, WritesExactlyTheSevenNamesAsDecimalText) {
   PoseTable({500, 300, 100}, {9, 7, 2});
   SprMotSeg.idelai = 2;
   BestEcrit();
-  EXPECT_EQ(NomsDuFichier(), (std::set<std::string>{"BSTSCR0", "BSTSCR1", "BSTSCR2", "BSTLVL0",
-                                                     "BSTLVL1", "BSTLVL2", "SPEED"}));
+  EXPECT_EQ(NomsDuFichier(), (std::set<std::string>{"BSTSCR0", "BSTSCR1", "BSTSCR2", "BSTLVL0", "BSTLVL1",
+                                                    "BSTLVL2", "SPEED"}));
   char buf[16];
   const std::pair<const char *, const char *> attendus[] = {
       {"BSTSCR0", "500"}, {"BSTSCR1", "300"}, {"BSTSCR2", "100"}, {"BSTLVL0", "9"},
@@ -119,15 +119,22 @@ struct CasTexte {
 
 TEST_F(Stockage, StoredTextsReadAsTheirLeadingNumber) {
   const CasTexte cas[] = {
-      {"1234", 1234},        {"  77", 77},  {"+12", 12},
-      {"12abc", 12},         {"abc", 0},    {"", 0},     {"99999999999", 2147483647},
+      {"1234", 1234},
+      {"  77", 77},
+      {"+12", 12},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"99999999999", 2147483647},
       // Numbers of 13 digits and more are held at the limit, as shorter
       // ones are; leading zeros do not count.
       {"9999999999999", 2147483647},
       {"123456789012345678901234567890123456789012345678901234567890123", 2147483647},
       {"000000000000000000000000000000000000000000000000000000000000042", 42},
       // No game scores below 0: a negative stored value reads as 0.
-      {"-5", 0}, {"-9999999999", 0}, {"-999999999999", 0},
+      {"-5", 0},
+      {"-9999999999", 0},
+      {"-999999999999", 0},
   };
   for (const CasTexte &c : cas) {
     SCOPED_TRACE(c.stocke);
@@ -185,20 +192,61 @@ struct CasFusion {
 // is entered twice.
 TEST_F(Stockage, EachWriteKeepsWhatAnotherCopyStoredAndStoresEachGameOnce) {
   const CasFusion cas[] = {
-      {"the other played, this one not", {0, 0, 0}, {0, 0, 0}, true, {160, 0, 0}, {2, 0, 0},
-       {}, {160, 0, 0}, {2, 0, 0}},
-      {"both played", {0, 0, 0}, {0, 0, 0}, true, {160, 0, 0}, {2, 0, 0},
-       {{90, 1}}, {160, 90, 0}, {2, 1, 0}},
-      {"this one's game goes between", {500, 300, 100}, {9, 7, 2}, true, {500, 400, 300}, {9, 5, 7},
-       {{450, 6}}, {500, 450, 400}, {9, 6, 5}},
-      {"a tie goes above the other's", {0, 0, 0}, {0, 0, 0}, true, {300, 0, 0}, {4, 0, 0},
-       {{300, 8}}, {300, 300, 0}, {8, 4, 0}},
-      {"two equal games are two entries", {0, 0, 0}, {0, 0, 0}, false, {}, {},
-       {{50, 1}, {50, 1}}, {50, 50, 0}, {1, 1, 0}},
-      {"games in play order, ties above", {0, 0, 0}, {0, 0, 0}, true, {70, 0, 0}, {1, 0, 0},
-       {{70, 2}, {70, 3}}, {70, 70, 70}, {3, 2, 1}},
-      {"the table emptied meanwhile: this one's game alone", {500, 300, 100}, {9, 7, 2}, true,
-       {0, 0, 0}, {0, 0, 0}, {{200, 5}}, {200, 0, 0}, {5, 0, 0}},
+      {"the other played, this one not",
+       {0, 0, 0},
+       {0, 0, 0},
+       true,
+       {160, 0, 0},
+       {2, 0, 0},
+       {},
+       {160, 0, 0},
+       {2, 0, 0}},
+      {"both played", {0, 0, 0}, {0, 0, 0}, true, {160, 0, 0}, {2, 0, 0}, {{90, 1}}, {160, 90, 0}, {2, 1, 0}},
+      {"this one's game goes between",
+       {500, 300, 100},
+       {9, 7, 2},
+       true,
+       {500, 400, 300},
+       {9, 5, 7},
+       {{450, 6}},
+       {500, 450, 400},
+       {9, 6, 5}},
+      {"a tie goes above the other's",
+       {0, 0, 0},
+       {0, 0, 0},
+       true,
+       {300, 0, 0},
+       {4, 0, 0},
+       {{300, 8}},
+       {300, 300, 0},
+       {8, 4, 0}},
+      {"two equal games are two entries",
+       {0, 0, 0},
+       {0, 0, 0},
+       false,
+       {},
+       {},
+       {{50, 1}, {50, 1}},
+       {50, 50, 0},
+       {1, 1, 0}},
+      {"games in play order, ties above",
+       {0, 0, 0},
+       {0, 0, 0},
+       true,
+       {70, 0, 0},
+       {1, 0, 0},
+       {{70, 2}, {70, 3}},
+       {70, 70, 70},
+       {3, 2, 1}},
+      {"the table emptied meanwhile: this one's game alone",
+       {500, 300, 100},
+       {9, 7, 2},
+       true,
+       {0, 0, 0},
+       {0, 0, 0},
+       {{200, 5}},
+       {200, 0, 0},
+       {5, 0, 0}},
   };
   for (const CasFusion &c : cas) {
     SCOPED_TRACE(c.nom);

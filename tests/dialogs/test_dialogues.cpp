@@ -177,12 +177,13 @@ TEST_F(JeuDialogues, OptionsOpensOnTheSpeedAndAppliesTheChoiceOnClosing) {
     SCOPED_TRACE(c.nom);
     SprMotSeg.idelai = c.idelai;
     int ouvert_sur = -1;
-    Montre([] { return VitesseOption(0); }, [&](QDialog *d) {
-      ouvert_sur = WowBoutonListeChoisi(1, 1012, 3);
-      if (c.choisi) Controle<QRadioButton>(c.choisi)->click();
-      if (c.par_ok) Controle<QPushButton>(32)->click();
-      else d->close();
-    });
+    Montre([] { return VitesseOption(0); },
+           [&](QDialog *d) {
+             ouvert_sur = WowBoutonListeChoisi(1, 1012, 3);
+             if (c.choisi) Controle<QRadioButton>(c.choisi)->click();
+             if (c.par_ok) Controle<QPushButton>(32)->click();
+             else d->close();
+           });
     EXPECT_EQ(ouvert_sur, c.idelai);
     EXPECT_EQ(SprMotSeg.idelai, c.apres);
     const int32_t attente[] = {20, 10, 8};
@@ -213,10 +214,11 @@ TEST_F(JeuDialogues, OptionsOpensOnNormalFirstAndOnSlowAfterSlowWasStored) {
 TEST_F(JeuDialogues, AboutShowsTheNameAndVersionUnderItsCaption) {
   QString titre;
   std::vector<std::string> textes;
-  Montre([] { return APropos(0); }, [&](QDialog *d) {
-    titre = d->windowTitle();
-    textes = Textes({1021, 1022});
-  });
+  Montre([] { return APropos(0); },
+         [&](QDialog *d) {
+           titre = d->windowTitle();
+           textes = Textes({1021, 1022});
+         });
   EXPECT_EQ(titre, "About Tuilerondo");
   EXPECT_EQ(textes, (std::vector<std::string>{"Tuilerondo", "Version 1.0"}));
 }
@@ -236,24 +238,25 @@ TEST_F(JeuDialogues, AboutNamesTheSettingsFileWhereItReallyIs) {
     std::string home, montre;
   };
   const Cas cas[] = {
-      {"/nulle-part",   fichier},
-      {parent,          "~" + fichier.substr(parent.size())},
-      {parent + "/",    "~" + fichier.substr(parent.size())},
-      {dossier + "-x",  fichier},  // a folder whose name only starts the same
+      {"/nulle-part", fichier},
+      {parent, "~" + fichier.substr(parent.size())},
+      {parent + "/", "~" + fichier.substr(parent.size())},
+      {dossier + "-x", fichier},  // a folder whose name only starts the same
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE("HOME=" + c.home);
     setenv("HOME", c.home.c_str(), 1);
     std::string infobulle, texte;
     bool dedans = false;
-    Montre([] { return APropos(0); }, [&](QDialog *d) {
-      for (QLabel *l : d->findChildren<QLabel *>())
-        if (!l->toolTip().isEmpty()) {
-          infobulle = l->toolTip().toStdString();
-          texte = l->text().toStdString();
-          dedans = l->geometry().right() < d->width();
-        }
-    });
+    Montre([] { return APropos(0); },
+           [&](QDialog *d) {
+             for (QLabel *l : d->findChildren<QLabel *>())
+               if (!l->toolTip().isEmpty()) {
+                 infobulle = l->toolTip().toStdString();
+                 texte = l->text().toStdString();
+                 dedans = l->geometry().right() < d->width();
+               }
+           });
     EXPECT_EQ(infobulle, c.montre);
     EXPECT_TRUE(dedans) << "the line runs out of the dialog";
     size_t coupe = texte.find("\u2026");
@@ -262,7 +265,8 @@ TEST_F(JeuDialogues, AboutNamesTheSettingsFileWhereItReallyIs) {
     } else {
       std::string fin = texte.substr(coupe + std::string("\u2026").size());
       EXPECT_EQ(c.montre.rfind(texte.substr(0, coupe), 0), 0u) << texte;
-      EXPECT_TRUE(c.montre.size() > fin.size() && c.montre.compare(c.montre.size() - fin.size(), fin.size(), fin) == 0)
+      EXPECT_TRUE(c.montre.size() > fin.size() &&
+                  c.montre.compare(c.montre.size() - fin.size(), fin.size(), fin) == 0)
           << texte;
       EXPECT_NE(fin.find("TUILROND.ini"), std::string::npos) << "the file's name is cut: " << texte;
     }
@@ -275,15 +279,16 @@ TEST_F(JeuDialogues, HowToPlayShowsTheSixBonusPicturesUnderTheAboutCaption) {
   QString titre;
   std::vector<QImage> images;
   std::vector<std::string> textes;
-  Montre([] { return AProposWithID(0, 1030); }, [&](QDialog *d) {
-    titre = d->windowTitle();
-    QList<QLabel *> labels = d->findChildren<QLabel *>();
-    std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
-    for (QLabel *l : labels) {
-      if (!l->pixmap().isNull()) images.push_back(l->pixmap().toImage());
-      else textes.push_back(l->text().toStdString());
-    }
-  });
+  Montre([] { return AProposWithID(0, 1030); },
+         [&](QDialog *d) {
+           titre = d->windowTitle();
+           QList<QLabel *> labels = d->findChildren<QLabel *>();
+           std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
+           for (QLabel *l : labels) {
+             if (!l->pixmap().isNull()) images.push_back(l->pixmap().toImage());
+             else textes.push_back(l->text().toStdString());
+           }
+         });
   EXPECT_EQ(titre, "About Tuilerondo");
   const int bonus[] = {81, 90, 102, 93, 84, 87};  // life, bomb, super ball, missile, points, brake
   ASSERT_EQ(images.size(), 6u);

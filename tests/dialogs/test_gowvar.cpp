@@ -102,8 +102,7 @@ TEST_F(Reglages, ApplicationsAreKeptApart) {
   char buf[8];
   EXPECT_EQ(GowVarLit("AUTRE", "SPEED", "1", buf, sizeof buf), 2);
   EXPECT_STREQ(buf, "1");
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(FichierReglages()).parent_path() /
-                                      "AUTRE.ini"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(FichierReglages()).parent_path() / "AUTRE.ini"));
   std::filesystem::remove(std::filesystem::path(FichierReglages()).parent_path() / "AUTRE.ini");
 }
 
@@ -140,7 +139,7 @@ TEST_F(Reglages, HandEditedValuesReadAsTheirTextAndSurviveLaterWrites) {
       {"V=@Va\\Triant(\\0\\0S\\0", 2, "dft"},  // an unknown escape: not a text
       {"V=@Variant(\\0\\0S\\0", 2, "dft"},     // Qt's typed form, even unfinished
       {"V=\\x40Variant(x)", 2, "dft"},         // the same with its '@' escaped
-      {"V=@@Variant(x)", 0, "@Variant(x)"},   // Qt's spelling of a text starting with '@'
+      {"V=@@Variant(x)", 0, "@Variant(x)"},    // Qt's spelling of a text starting with '@'
       {"V=\"a, b\"", 0, "a, b"},               // quoted
       {"V=a, b", 2, "dft"},                    // a list
       {"V=\"a\" b", 2, "dft"},                 // text after the closing quote
@@ -166,8 +165,9 @@ TEST_F(Reglages, HandEditedValuesReadAsTheirTextAndSurviveLaterWrites) {
 }
 
 TEST_F(Reglages, TextsOfAnyCharactersReadBackAsWritten) {
-  const char *const textes[] = {"@", "@@x", " lead", "trail ", "a,b", "\"q\"", "back\\slash",
-                                "line\nbreak\r", "\x01\x1f\x7f", "[x]", ";x", "=", "#"};
+  const char *const textes[] = {
+      "@",   "@@x", " lead", "trail ", "a,b", "\"q\"", "back\\slash", "line\nbreak\r", "\x01\x1f\x7f",
+      "[x]", ";x",  "=",     "#"};
   for (const char *t : textes) {
     SCOPED_TRACE(t);
     GowVarEcrit(kAppli, "V", t);
@@ -320,14 +320,14 @@ TEST(CheminMontre, AHomeFolderAtTheStartIsShownAsTilde) {
     const char *chemin, *home, *montre;
   };
   const Cas cas[] = {
-      {"/home/ann/.config/Q/T.ini",  "/home/ann",  "~/.config/Q/T.ini"},
-      {"/home/ann/.config/Q/T.ini",  "/home/ann/", "~/.config/Q/T.ini"},
-      {"/home/ann",                  "/home/ann",  "~"},
-      {"/home/anna/.config/Q/T.ini", "/home/ann",  "/home/anna/.config/Q/T.ini"},
-      {"/tmp/cfg/Q/T.ini",           "/home/ann",  "/tmp/cfg/Q/T.ini"},
-      {"/srv/home/ann/Q/T.ini",      "/home/ann",  "/srv/home/ann/Q/T.ini"},
-      {"/etc/Q/T.ini",               "/",          "/etc/Q/T.ini"},
-      {"/etc/Q/T.ini",               "",           "/etc/Q/T.ini"},
+      {"/home/ann/.config/Q/T.ini", "/home/ann", "~/.config/Q/T.ini"},
+      {"/home/ann/.config/Q/T.ini", "/home/ann/", "~/.config/Q/T.ini"},
+      {"/home/ann", "/home/ann", "~"},
+      {"/home/anna/.config/Q/T.ini", "/home/ann", "/home/anna/.config/Q/T.ini"},
+      {"/tmp/cfg/Q/T.ini", "/home/ann", "/tmp/cfg/Q/T.ini"},
+      {"/srv/home/ann/Q/T.ini", "/home/ann", "/srv/home/ann/Q/T.ini"},
+      {"/etc/Q/T.ini", "/", "/etc/Q/T.ini"},
+      {"/etc/Q/T.ini", "", "/etc/Q/T.ini"},
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE(std::string(c.chemin) + " under " + c.home);

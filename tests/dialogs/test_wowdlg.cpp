@@ -26,11 +26,28 @@ struct Vu {
 };
 std::vector<Vu> vus;
 
-int32_t VuInit(HFEN h) { vus.push_back({WOW_INIT_DIALOGUE, h}); return 0; }
-int32_t VuFerme(HFEN h) { vus.push_back({WOW_FERME, h}); WowDialogTermine(h, 0); return 0; }
-int32_t VuOk(HFEN h) { vus.push_back({32, h}); WowDialogTermine(h, 0); return 0; }
-int32_t VuAnnule(HFEN h) { vus.push_back({2, h}); return 0; }
-int32_t VuUser(HFEN h) { vus.push_back({WOW_USER + 5, h}); return 0; }
+int32_t VuInit(HFEN h) {
+  vus.push_back({WOW_INIT_DIALOGUE, h});
+  return 0;
+}
+int32_t VuFerme(HFEN h) {
+  vus.push_back({WOW_FERME, h});
+  WowDialogTermine(h, 0);
+  return 0;
+}
+int32_t VuOk(HFEN h) {
+  vus.push_back({32, h});
+  WowDialogTermine(h, 0);
+  return 0;
+}
+int32_t VuAnnule(HFEN h) {
+  vus.push_back({2, h});
+  return 0;
+}
+int32_t VuUser(HFEN h) {
+  vus.push_back({WOW_USER + 5, h});
+  return 0;
+}
 
 // clang-format off
 const WOW_EVNTFONCTION Enregistre[] = {
@@ -69,7 +86,10 @@ TEST_F(Dialogues, TheFirstDialogTakesSlot1AndFreesItWhenItCloses) {
   }
 }
 
-int32_t FinDesLOuverture(HFEN h) { WowDialogTermine(h, 0); return 0; }
+int32_t FinDesLOuverture(HFEN h) {
+  WowDialogTermine(h, 0);
+  return 0;
+}
 const WOW_EVNTFONCTION FinImmediate[] = {{WOW_INIT_DIALOGUE, 0, FinDesLOuverture}};
 
 TEST_F(Dialogues, ADialogEndedAtItsOpeningIsNeverShownAndFreesItsSlot) {
@@ -110,8 +130,10 @@ TEST_F(Dialogues, OnlyButton32AndTheCloseBoxEndADialog) {
       {"close box", [](QDialog *d) { d->close(); }, {{WOW_FERME, 1}}, false},
       {"posted close", [](QDialog *) { WowMsgPosteSansParam(1, WOW_FERME); }, {{WOW_FERME, 1}}, false},
       {"Escape", [](QDialog *d) { Echappe(d); }, {{2, 1}}, true},
-      {"application message", [](QDialog *) { WowMsgPosteSansParam(1, WOW_USER + 5); },
-       {{WOW_USER + 5, 1}}, true},
+      {"application message",
+       [](QDialog *) { WowMsgPosteSansParam(1, WOW_USER + 5); },
+       {{WOW_USER + 5, 1}},
+       true},
       {"another code below 1024", [](QDialog *) { WowMsgPosteSansParam(1, 600); }, {}, true},
   };
   Garde garde;
@@ -243,8 +265,7 @@ TEST_F(Dialogues, EachAlertKindHasItsCaptionIconButtonsAndResult) {
   Garde garde;
   const char *nom = "VEZODAZO.DEC";
   for (const CasAlerte &c : cas) {
-    SCOPED_TRACE(std::string("kind ") + std::to_string(c.genre) + " answered " +
-                 std::to_string(c.reponse));
+    SCOPED_TRACE(std::string("kind ") + std::to_string(c.genre) + " answered " + std::to_string(c.reponse));
     int32_t r = -1;
     Boite b = Alerte(1061, nom, 0, c.genre, c.reponse, &r);
     EXPECT_EQ(b.titre, c.titre);
@@ -282,17 +303,17 @@ TEST(FormateAlarme, NeverWritesPastTheMessageWhateverTheFormat) {
       {"file %s", a, 0, "file abc"},
       {"%s and %d", a, 42, "abc and 42"},
       {"%d%%", 5, 0, "5%"},
-      {"%s%s%s", a, d, "abcde"},        // a third conversion has no value
+      {"%s%s%s", a, d, "abcde"},  // a third conversion has no value
       {"%d %d %d", 1, 2, "1 2 0"},
-      {"%n%p", a, d, "%n%p"},           // unknown conversions stand as they are
+      {"%n%p", a, d, "%n%p"},  // unknown conversions stand as they are
       {"end %", 0, 0, "end %"},
       {"%05d|%-4s|", 42, d, "00042|de  |"},
       {"%.2s", a, 0, "ab"},
-      {"%0s %#d", a, 7, "abc 7"},       // flags the letter does not define are dropped
+      {"%0s %#d", a, 7, "abc 7"},  // flags the letter does not define are dropped
       {"%x %X %o %u", 255, 255, "ff FF 0 0"},
       {"%c", 'A', 0, "A"},
       {"%ld", -7, 0, "-7"},
-      {"%s", 0, 0, ""},                 // a null text
+      {"%s", 0, 0, ""},  // a null text
       {x200.c_str(), 0, 0, x151.c_str()},
       {f_large.c_str(), 1, 0, nullptr},  // a huge width: cut to the room
       {"%s", x200.c_str(), 0, x151.c_str()},

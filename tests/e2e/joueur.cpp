@@ -55,8 +55,8 @@ struct Recepteur : QObject {
 
 std::mutex verrou;
 std::condition_variable change;
-int applications = 0;                 // applications made so far
-std::atomic<Recepteur *> recepteur;   // that of the running application, or null
+int applications = 0;                // applications made so far
+std::atomic<Recepteur *> recepteur;  // that of the running application, or null
 
 void Recepteur::Prend() {
   std::deque<std::function<void()>> prises;

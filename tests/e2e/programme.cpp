@@ -5,8 +5,8 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 
 #define main TuilerondoMain
 #include "layer/wowmain.cpp"

@@ -53,7 +53,8 @@ class AvecLigne : public ::testing::Test {
   // tool runs through the shell: Qt is left as a fresh program finds it.
   void Construit(const std::string &fichier) {
     std::ofstream(racine + "/01.txt") << HAUT << "\n...................\n" << MUR << "\n";
-    std::string commande = std::string("'") + TUILERONDO_OUTIL + "' build '" + fichier + "' '" + racine + "/01.txt'";
+    std::string commande =
+        std::string("'") + TUILERONDO_OUTIL + "' build '" + fichier + "' '" + racine + "/01.txt'";
     ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
   }
   std::string racine, config;
@@ -77,17 +78,20 @@ TEST_F(AvecLigne, LevelsPlaysTheFileGivenAndNotTheOneFoundByName) {
     SCOPED_TRACE(chemin);
     Construit(chemin);
     SprDonneesInit();
-    int code = Joue([&] {
-      ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 30000)) << "phase " << SprMotSeg.phase;
-      FermeAPropos();
-      Image e = Ecran();
-      for (int c = 0; c < 19; c++) {
-        EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
-        EXPECT_TRUE(CaseMontre(e, c, 1, '.')) << "second row, column " << c;
-        EXPECT_TRUE(CaseMontre(e, c, 2, MUR[c])) << "wall row, column " << c;
-      }
-      EXPECT_EQ(Panneau().niveau, "001");
-    }, {"--levels", chemin});
+    int code = Joue(
+        [&] {
+          ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 30000))
+              << "phase " << SprMotSeg.phase;
+          FermeAPropos();
+          Image e = Ecran();
+          for (int c = 0; c < 19; c++) {
+            EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
+            EXPECT_TRUE(CaseMontre(e, c, 1, '.')) << "second row, column " << c;
+            EXPECT_TRUE(CaseMontre(e, c, 2, MUR[c])) << "wall row, column " << c;
+          }
+          EXPECT_EQ(Panneau().niveau, "001");
+        },
+        {"--levels", chemin});
     EXPECT_EQ(code, 0);
     FinDuProcessus();
     fs::remove(chemin);
@@ -112,10 +116,12 @@ TEST_F(AvecLigne, ALevelsFileThatCannotBeUsedGivesTheAlertNamingItAndStatus1) {
     SCOPED_TRACE(chemin);
     SprDonneesInit();
     std::string alerte;
-    int code = Joue([&] {
-      ASSERT_TRUE(AttendQue([&] { return !(alerte = TexteAlerte()).empty(); }, 30000)) << "no alert";
-      ASSERT_TRUE(FermeAlerte());
-    }, {"--levels", chemin});
+    int code = Joue(
+        [&] {
+          ASSERT_TRUE(AttendQue([&] { return !(alerte = TexteAlerte()).empty(); }, 30000)) << "no alert";
+          ASSERT_TRUE(FermeAlerte());
+        },
+        {"--levels", chemin});
     EXPECT_EQ(alerte, "Impossbile d'ouvir le fichier " + chemin);
     EXPECT_EQ(code, 1);
     FinDuProcessus();
@@ -133,9 +139,9 @@ TEST_F(AvecLigne, AboutNamesTheSettingsFileInXdgConfigHome) {
     std::string home, montre;
   };
   const Cas cas[] = {
-      {racine + "/maison",    fichier},
-      {DossierTemporaire(),   "~/config/Quintavell/TUILROND.ini"},
-      {parent,                "~" + fichier.substr(parent.size())},
+      {racine + "/maison", fichier},
+      {DossierTemporaire(), "~/config/Quintavell/TUILROND.ini"},
+      {parent, "~" + fichier.substr(parent.size())},
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE("HOME=" + c.home);

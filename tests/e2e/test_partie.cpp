@@ -112,12 +112,14 @@ bool Pareil(const ValeursPanneau &a, const ValeursPanneau &b) {
 // reading counts once two in a row agree (a minute at most).
 ValeursPanneau PanneauStable() {
   ValeursPanneau v = Panneau();
-  AttendQue([&] {
-    ValeursPanneau w = Panneau();
-    bool stable = Pareil(v, w);
-    v = w;
-    return stable;
-  }, ATTENTE);
+  AttendQue(
+      [&] {
+        ValeursPanneau w = Panneau();
+        bool stable = Pareil(v, w);
+        v = w;
+        return stable;
+      },
+      ATTENTE);
   return v;
 }
 
@@ -172,10 +174,12 @@ TEST_F(JeuEntier, StartUpShowsTheFirstLevelAndTheServeLetsTheBallBreakBricks) {
     EXPECT_TRUE(AttendQue([&] { return ChampChange(avant, Ecran()); }, ATTENTE));
     // Left alone, the ball breaks a brick and comes down past the paddle.
     Releve r;
-    AttendQue([&] {
-      r.Note(PanneauStable());
-      return r.vus.back().vies != "003";
-    }, ATTENTE);
+    AttendQue(
+        [&] {
+          r.Note(PanneauStable());
+          return r.vus.back().vies != "003";
+        },
+        ATTENTE);
     VerifieReleve(r);
     ASSERT_EQ(r.vus.back().vies, "002") << r.Texte();
     EXPECT_GT(std::stoi(r.vus.back().score), 0) << r.Texte();
@@ -205,17 +209,21 @@ TEST_F(JeuEntier, GameQuitKeepsAFinishedGamesScoreAndTheSpeedForTheNextStart) {
     ASSERT_TRUE(FermeDialogue());
     // A whole game: each serve is left alone until the last life is lost.
     Releve r;
-    bool fini = AttendQue([&] {
-      r.Note(PanneauStable());
-      if (SprMotSeg.phase == PHASE_EN_PAUSE) Tape(Qt::Key_Right);
-      return SprMotSeg.phase == PHASE_FIN_DE_PARTIE;
-    }, 3 * ATTENTE);
+    bool fini = AttendQue(
+        [&] {
+          r.Note(PanneauStable());
+          if (SprMotSeg.phase == PHASE_EN_PAUSE) Tape(Qt::Key_Right);
+          return SprMotSeg.phase == PHASE_FIN_DE_PARTIE;
+        },
+        3 * ATTENTE);
     ASSERT_TRUE(fini) << r.Texte();
     // The last life goes from the panel too.
-    AttendQue([&] {
-      r.Note(PanneauStable());
-      return r.vus.back().vies == "000";
-    }, ATTENTE);
+    AttendQue(
+        [&] {
+          r.Note(PanneauStable());
+          return r.vus.back().vies == "000";
+        },
+        ATTENTE);
     VerifieReleve(r);
     // Every life was seen going on the panel.
     std::string vies;
@@ -265,10 +273,12 @@ TEST_F(JeuEntier, GameNewPressedInQuickSuccessionEndsOnAFreshGame) {
       ASSERT_TRUE(Commande("&Game", "&New"));
     }
     ValeursPanneau v;
-    AttendQue([&] {
-      v = PanneauStable();
-      return SprMotSeg.phase == PHASE_EN_PAUSE && v.score == "00000" && v.vies == "003";
-    }, ATTENTE);
+    AttendQue(
+        [&] {
+          v = PanneauStable();
+          return SprMotSeg.phase == PHASE_EN_PAUSE && v.score == "00000" && v.vies == "003";
+        },
+        ATTENTE);
     EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
     EXPECT_EQ(v.score, "00000");
     EXPECT_EQ(v.vies, "003");

@@ -33,9 +33,11 @@ TEST(SprIndex, EveryPictureFrom70To109HasOneRow) {
 }
 
 TEST(SprIndex, SizesOfThePicturesTheRulesMeasure) {
-  struct { int32_t id, cx, cy; } cas[] = {
-    {70, 32, 32}, {80, 32, 32}, {78, 8, 8}, {105, 8, 8}, {101, 8, 16},
-    {81, 20, 16}, {104, 20, 16}, {107, 6, 6}, {108, 6, 6}, {100, 32, 32},
+  struct {
+    int32_t id, cx, cy;
+  } cas[] = {
+      {70, 32, 32}, {80, 32, 32},  {78, 8, 8},  {105, 8, 8}, {101, 8, 16},
+      {81, 20, 16}, {104, 20, 16}, {107, 6, 6}, {108, 6, 6}, {100, 32, 32},
   };
   for (auto c : cas) {
     const SOWSPRBMP &b = SpriteBmpTab[IFromSprBmp(c.id)];

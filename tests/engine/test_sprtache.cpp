@@ -17,11 +17,11 @@
 namespace {
 
 const std::vector<std::string> kNiveaux = {
-  "...................\n"
-  "..1111111111111....\n"
-  "..2222222222222....\n",
-  "XXXXXXXXXXXXXXXXXXX\n"
-  "33333333333333333.3\n",
+    "...................\n"
+    "..1111111111111....\n"
+    "..2222222222222....\n",
+    "XXXXXXXXXXXXXXXXXXX\n"
+    "33333333333333333.3\n",
 };
 
 class Phases : public ::testing::Test {
@@ -177,12 +177,16 @@ TEST_F(Phases, PhasesZeroAndAboveNineDoNothing) {
 }
 
 TEST_F(Phases, PauseOnlyInPlayAndEndOfPauseOnlyWhenPaused) {
-  struct { int32_t avant; int32_t apres_pause; int32_t apres_sortie; } cas[] = {
-    {PHASE_JEU, PHASE_EN_PAUSE, PHASE_JEU},
-    {PHASE_EN_PAUSE, PHASE_EN_PAUSE, PHASE_JEU},
-    {PHASE_PERTE_DE_VIE, PHASE_PERTE_DE_VIE, PHASE_PERTE_DE_VIE},
-    {PHASE_FIN_DE_PARTIE, PHASE_FIN_DE_PARTIE, PHASE_FIN_DE_PARTIE},
-    {PHASE_EN_ATTENTE, PHASE_EN_ATTENTE, PHASE_EN_ATTENTE},
+  struct {
+    int32_t avant;
+    int32_t apres_pause;
+    int32_t apres_sortie;
+  } cas[] = {
+      {PHASE_JEU, PHASE_EN_PAUSE, PHASE_JEU},
+      {PHASE_EN_PAUSE, PHASE_EN_PAUSE, PHASE_JEU},
+      {PHASE_PERTE_DE_VIE, PHASE_PERTE_DE_VIE, PHASE_PERTE_DE_VIE},
+      {PHASE_FIN_DE_PARTIE, PHASE_FIN_DE_PARTIE, PHASE_FIN_DE_PARTIE},
+      {PHASE_EN_ATTENTE, PHASE_EN_ATTENTE, PHASE_EN_ATTENTE},
   };
   for (auto c : cas) {
     SprMotSeg.phase = c.avant;
@@ -202,7 +206,9 @@ TEST_F(Phases, PauseOnlyInPlayAndEndOfPauseOnlyWhenPaused) {
 
 TEST(Delai, SpeedIndexPicksTheWaitAndABadIndexPlaysAtNormal) {
   SprDonneesInit();
-  struct { int32_t idelai, ms; } cas[] = {{0, 20}, {1, 10}, {2, 8}, {-1, 10}, {3, 10}, {1000000, 10}};
+  struct {
+    int32_t idelai, ms;
+  } cas[] = {{0, 20}, {1, 10}, {2, 8}, {-1, 10}, {3, 10}, {1000000, 10}};
   for (auto c : cas) {
     SprMotSeg.idelai = c.idelai;
     EXPECT_EQ(SprDelai(), c.ms) << c.idelai;

@@ -83,13 +83,16 @@ TEST_F(BouleTest, BeforeAnyPaddleContactTheBallKeepsTheTableSteps) {
 }
 
 TEST_F(BouleTest, WallsAndCeiling) {
-  struct { const char *nom; Etat avant, apres; } cas[] = {
-    {"left wall", {1, 200, -3, 4}, {1, 204, 3, 4}},
-    {"near the left wall", {2, 200, -1, 4}, {1, 204, -1, 4}},
-    {"right wall", {367, 200, 3, 4}, {367, 204, -3, 4}},
-    {"near the right wall", {366, 200, 3, 4}, {369, 204, 3, 4}},
-    {"ceiling", {100, 360, 1, 4}, {101, 364, 1, -4}},
-    {"under the ceiling", {100, 356, 1, 4}, {101, 360, 1, 4}},
+  struct {
+    const char *nom;
+    Etat avant, apres;
+  } cas[] = {
+      {"left wall", {1, 200, -3, 4}, {1, 204, 3, 4}},
+      {"near the left wall", {2, 200, -1, 4}, {1, 204, -1, 4}},
+      {"right wall", {367, 200, 3, 4}, {367, 204, -3, 4}},
+      {"near the right wall", {366, 200, 3, 4}, {369, 204, 3, 4}},
+      {"ceiling", {100, 360, 1, 4}, {101, 364, 1, -4}},
+      {"under the ceiling", {100, 356, 1, 4}, {101, 360, 1, 4}},
   };
   for (const auto &c : cas) {
     Pose(78, c.avant.posx, c.avant.posy, c.avant.pasx, c.avant.pasy);
@@ -111,10 +114,14 @@ TEST_F(BouleTest, AfterTheCeilingReboundTheProbeLooksAtRowZero) {
 }
 
 TEST_F(BouleTest, LostBelowThePaddleBeforeMoving) {
-  struct { int32_t posy; bool perdue; int32_t posy_apres; } cas[] = {
-    {16, true, 16},
-    {19, true, 19},
-    {20, false, 16},
+  struct {
+    int32_t posy;
+    bool perdue;
+    int32_t posy_apres;
+  } cas[] = {
+      {16, true, 16},
+      {19, true, 19},
+      {20, false, 16},
   };
   for (auto c : cas) {
     SprMotSeg.phase = PHASE_JEU;
@@ -146,17 +153,28 @@ TEST_F(BouleTest, BricksOnEachAxis) {
     std::string h_apres, v_apres, diag_apres;
     int32_t id_apres;
   } cas[] = {
-    {"wall on x", 78, "X", ".", ".", {55, 204, -3, 4}, 0, 0, "X", ".", ".", 78},
-    {"wall on y", 78, ".", ".", "X", {58, 200, 3, -4}, 0, 0, ".", ".", "X", 78},
-    {"brick on x, the diagonal untouched", 78, "1", ".", "5", {55, 204, -3, 4}, 10, 1, ".", ".", "5", 78},
-    {"two bricks in one move", 78, "1", "2", "5", {55, 200, -3, -4}, 30, 2, ".", ".", "5", 78},
-    {"seven cracks to six", 78, ".", ".", "7", {58, 200, 3, -4}, 70, 0, ".", ".", "6", 78},
-    {"six breaks", 78, ".", ".", "6", {58, 200, 3, -4}, 60, 1, ".", ".", ".", 78},
-    {"bonus brick", 78, ".", ".", "P", {58, 200, 3, -4}, 0, 1, ".", ".", ".", 78},
-    {"super ball through a 3 on y", 105, ".", ".", "3", {58, 200, 3, 4}, 30, 1, ".", ".", ".", 105},
-    {"super ball through two bricks", 105, "4", "3", "5", {55, 200, 3, 4}, 70, 2, ".", ".", "5", 105},
-    {"super ball off a wall", 105, ".", ".", "X", {58, 200, 3, -4}, 0, 0, ".", ".", "X", 105},
-    {"super ball through on x, off a wall on y", 105, "2", "X", ".", {55, 200, 3, -4}, 20, 1, ".", "X", ".", 105},
+      {"wall on x", 78, "X", ".", ".", {55, 204, -3, 4}, 0, 0, "X", ".", ".", 78},
+      {"wall on y", 78, ".", ".", "X", {58, 200, 3, -4}, 0, 0, ".", ".", "X", 78},
+      {"brick on x, the diagonal untouched", 78, "1", ".", "5", {55, 204, -3, 4}, 10, 1, ".", ".", "5", 78},
+      {"two bricks in one move", 78, "1", "2", "5", {55, 200, -3, -4}, 30, 2, ".", ".", "5", 78},
+      {"seven cracks to six", 78, ".", ".", "7", {58, 200, 3, -4}, 70, 0, ".", ".", "6", 78},
+      {"six breaks", 78, ".", ".", "6", {58, 200, 3, -4}, 60, 1, ".", ".", ".", 78},
+      {"bonus brick", 78, ".", ".", "P", {58, 200, 3, -4}, 0, 1, ".", ".", ".", 78},
+      {"super ball through a 3 on y", 105, ".", ".", "3", {58, 200, 3, 4}, 30, 1, ".", ".", ".", 105},
+      {"super ball through two bricks", 105, "4", "3", "5", {55, 200, 3, 4}, 70, 2, ".", ".", "5", 105},
+      {"super ball off a wall", 105, ".", ".", "X", {58, 200, 3, -4}, 0, 0, ".", ".", "X", 105},
+      {"super ball through on x, off a wall on y",
+       105,
+       "2",
+       "X",
+       ".",
+       {55, 200, 3, -4},
+       20,
+       1,
+       ".",
+       "X",
+       ".",
+       105},
   };
   for (const Cas &c : cas) {
     Grille("");
@@ -186,7 +204,7 @@ TEST_F(BouleTest, SevenTakesTwoHits) {
   Cellule(5, 5) = '7';
   Cellule(9, 9) = 'X';
   NBBRIQUE = 1;
-  const int32_t y = (23 - 5) * 16 - 8;  // its centre enters row 5 moving up
+  const int32_t y = (23 - 5) * 16 - 8;           // its centre enters row 5 moving up
   std::vector<std::pair<int32_t, int32_t>> vus;  // score, bricks left
   for (int coup = 0; coup < 2; coup++) {
     Pose(78, 100, y, 1, 4);
@@ -230,11 +248,14 @@ TEST_F(BouleTest, SpeedUpAtTheThousandAndFirstMoveAndNotAgain) {
 }
 
 TEST_F(BouleTest, MissileHitsBreakAtOnceAndClearWalls) {
-  struct { char cell; int32_t points, bricks_off; } cas[] = {
-    {'7', 70, 1},  // no second hit needed
-    {'X', 0, 0},   // cleared, not counted off
-    {'P', 0, 1},   // no points, no bonus
-    {'3', 30, 1},
+  struct {
+    char cell;
+    int32_t points, bricks_off;
+  } cas[] = {
+      {'7', 70, 1},  // no second hit needed
+      {'X', 0, 0},   // cleared, not counted off
+      {'P', 0, 1},   // no points, no bonus
+      {'3', 30, 1},
   };
   for (auto c : cas) {
     Grille("");
@@ -254,13 +275,16 @@ TEST_F(BouleTest, MissileHitsBreakAtOnceAndClearWalls) {
 }
 
 TEST_F(BouleTest, EachBrokenCellAsksForItsSoundHigherForMorePoints) {
-  struct { char cell; int32_t bbonus, son; } cas[] = {
-    {'1', 1, SON_BRIQUE},      {'2', 1, SON_BRIQUE + 1}, {'5', 1, SON_BRIQUE + 4},
-    {'6', 1, SON_BRIQUE + 5},  // a real '6', or a '7' already cracked
-    {'7', 1, SON_FELURE},      // the ball only cracks a '7'
-    {'7', 0, SON_BRIQUE + 6},  // the missile breaks it at once
-    {'P', 1, SON_BRIQUE},      // a capsule brick sounds as the lowest brick
-    {'X', 0, SON_MUR_X},       // the missile through a wall
+  struct {
+    char cell;
+    int32_t bbonus, son;
+  } cas[] = {
+      {'1', 1, SON_BRIQUE},     {'2', 1, SON_BRIQUE + 1},
+      {'5', 1, SON_BRIQUE + 4}, {'6', 1, SON_BRIQUE + 5},  // a real '6', or a '7' already cracked
+      {'7', 1, SON_FELURE},                                // the ball only cracks a '7'
+      {'7', 0, SON_BRIQUE + 6},                            // the missile breaks it at once
+      {'P', 1, SON_BRIQUE},                                // a capsule brick sounds as the lowest brick
+      {'X', 0, SON_MUR_X},                                 // the missile through a wall
   };
   for (auto c : cas) {
     Grille("");
@@ -281,8 +305,13 @@ TEST_F(BouleTest, ABallOffTheFieldTouchesNoCell) {
   for (int i = 0; i < 456; i++) mbvdecors[i] = '1';
   NBBRIQUE = 456;
   const std::string avant(mbvdecors, 456);
-  struct { int32_t posx, posy, pasx, pasy; } cas[] = {
-    {-40, 200, -3, 4}, {600, 200, 3, 4}, {100, 2000, 1, 4}, {-3000, -3000, -1, -4},
+  struct {
+    int32_t posx, posy, pasx, pasy;
+  } cas[] = {
+      {-40, 200, -3, 4},
+      {600, 200, 3, 4},
+      {100, 2000, 1, 4},
+      {-3000, -3000, -1, -4},
   };
   for (auto c : cas) {
     SprMotSeg.phase = PHASE_JEU;
@@ -296,9 +325,12 @@ TEST_F(BouleTest, ABallOffTheFieldTouchesNoCell) {
 }
 
 TEST_F(BouleTest, BonusBrickReleasesItsBonusWhereTheBallIsUnlessOneFalls) {
-  struct { bool deja; int32_t genre_apres, x_apres; } cas[] = {
-    {false, 1, 58},   // 'P' releases the points bonus at the ball's x
-    {true, 4, 300},   // a bonus already falls: no new one
+  struct {
+    bool deja;
+    int32_t genre_apres, x_apres;
+  } cas[] = {
+      {false, 1, 58},  // 'P' releases the points bonus at the ball's x
+      {true, 4, 300},  // a bonus already falls: no new one
   };
   for (auto c : cas) {
     Grille("");

@@ -23,11 +23,18 @@ int32_t ImageDe(char c) {
   switch (c) {
     case '.': return 106;
     case '1': return 73;
-    case '2': case 'S': return 74;
-    case '3': case 'P': case 'B': return 75;
-    case '4': case 'V': case 'M': return 76;
-    case '5': case 'R': return 77;
-    case '6': case '7': return 109;
+    case '2':
+    case 'S': return 74;
+    case '3':
+    case 'P':
+    case 'B': return 75;
+    case '4':
+    case 'V':
+    case 'M': return 76;
+    case '5':
+    case 'R': return 77;
+    case '6':
+    case '7': return 109;
     case 'X': return 79;
     default: return -1;
   }
@@ -89,12 +96,12 @@ bool DansCase(int c, int r, int x, int y) {
 
 TEST_F(Dessin, WholeGridDrawsEachCellWhereItsPixelsMapRowZeroAtTheTop) {
   Grille(
-    "1234567XVPSBMR.Z1X2\n"  // Z has no picture: undrawn, and the row goes on
-    "X..................\n"
-    "\n\n\n\n\n\n\n\n\n\n"
-    "....3....Z....5....\n"
-    "\n\n\n\n\n\n\n\n\n\n"
-    "7.................R\n");
+      "1234567XVPSBMR.Z1X2\n"  // Z has no picture: undrawn, and the row goes on
+      "X..................\n"
+      "\n\n\n\n\n\n\n\n\n\n"
+      "....3....Z....5....\n"
+      "\n\n\n\n\n\n\n\n\n\n"
+      "7.................R\n");
   ASSERT_EQ(Cellule(18, 23), 'R');
   EXPECT_EQ(KbDessineDecors(SprMotSeg.idmemoire, SprMotSeg.idsprite, &MBPACDEC1), 0);
   EXPECT_EQ(Ecart(SprMotSeg.idmemoire, [](int x, int y) { return VueGrille(x, y, FOND_MEMOIRE); }), "");
@@ -102,15 +109,17 @@ TEST_F(Dessin, WholeGridDrawsEachCellWhereItsPixelsMapRowZeroAtTheTop) {
 }
 
 TEST_F(Dessin, OneCellIsRedrawnOnScreenAndMemoryAndNothingElse) {
-  struct { int32_t ix, iy; char car; bool dessine; } cas[] = {
-    {0, 0, '3', true},     // top-left cell
-    {18, 23, 'X', true},   // bottom-right cell
-    {7, 11, '.', true},    // an empty cell is drawn black too
-    {4, 4, 'Z', false},    // no picture: nothing
-    {-1, 0, '3', false},   // off the grid: nothing
-    {19, 0, '3', false},
-    {0, -1, '3', false},
-    {0, 24, '3', false},
+  struct {
+    int32_t ix, iy;
+    char car;
+    bool dessine;
+  } cas[] = {
+      {0, 0, '3', true},    // top-left cell
+      {18, 23, 'X', true},  // bottom-right cell
+      {7, 11, '.', true},   // an empty cell is drawn black too
+      {4, 4, 'Z', false},   // no picture: nothing
+      {-1, 0, '3', false},  // off the grid: nothing
+      {19, 0, '3', false}, {0, -1, '3', false}, {0, 24, '3', false},
   };
   for (auto c : cas) {
     Fonds();

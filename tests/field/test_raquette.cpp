@@ -56,9 +56,8 @@ TEST_F(Raquette, ServePutsThePaddleBackAndKeepsItsOtherBits) {
 }
 
 TEST_F(Raquette, HeldLeftTheStepGrowsEveryFifthTick) {
-  EXPECT_EQ(Tient(DIR_GAUCHE, 16),
-            (std::vector<int32_t>{186, 182, 178, 174, 170, 165, 160, 155, 150, 145,
-                                  139, 133, 127, 121, 115, 108}));
+  EXPECT_EQ(Tient(DIR_GAUCHE, 16), (std::vector<int32_t>{186, 182, 178, 174, 170, 165, 160, 155, 150, 145,
+                                                         139, 133, 127, 121, 115, 108}));
   EXPECT_EQ(Raq().posy, 20);
 }
 
@@ -68,12 +67,17 @@ TEST_F(Raquette, HeldRightTheStepGrowsTheSameWay) {
 }
 
 TEST_F(Raquette, AStepThatWouldCrossASideIsSkippedWhole) {
-  struct { int32_t posx, pasx, dir; int passes; std::vector<int32_t> xs; int32_t pasx_fin; } cas[] = {
-    {3, 4, DIR_GAUCHE, 6, {3, 3, 3, 3, 3, 3}, 5},   // stays, but the step still grows
-    {4, 4, DIR_GAUCHE, 2, {0, 0}, 4},               // lands on 0 exactly, then stays
-    {344, 4, DIR_DROITE, 2, {344, 344}, 4},         // 344 + 4 + 32 = 380: not below 380
-    {343, 4, DIR_DROITE, 2, {347, 347}, 4},         // one step to 347, then stuck
-    {340, 8, DIR_DROITE, 1, {340}, 8},              // a big step stops it 8 short
+  struct {
+    int32_t posx, pasx, dir;
+    int passes;
+    std::vector<int32_t> xs;
+    int32_t pasx_fin;
+  } cas[] = {
+      {3, 4, DIR_GAUCHE, 6, {3, 3, 3, 3, 3, 3}, 5},  // stays, but the step still grows
+      {4, 4, DIR_GAUCHE, 2, {0, 0}, 4},              // lands on 0 exactly, then stays
+      {344, 4, DIR_DROITE, 2, {344, 344}, 4},        // 344 + 4 + 32 = 380: not below 380
+      {343, 4, DIR_DROITE, 2, {347, 347}, 4},        // one step to 347, then stuck
+      {340, 8, DIR_DROITE, 1, {340}, 8},             // a big step stops it 8 short
   };
   for (const auto &c : cas) {
     RaqInitCompteur();

@@ -36,18 +36,19 @@ void Contact(int32_t pas, int32_t dif) {
 }  // namespace
 
 TEST_F(Rebond, StepFromThePointStruckOverTheSevenBandsAndTheClamps) {
-  struct { int32_t pas, dif, nouveau; } cas[] = {
-    {-1, -4, 2}, {-1, 5, 2},    // right end: +3
-    {-1, 6, 1},  {1, 10, 3},    // +2
-    {1, 11, 2},  {-2, 15, -1},  // +1
-    {2, 16, 2},  {-2, 21, -2},  // middle: 0
-    {2, 22, 1},  {-1, 26, -2},  // -1
-    {1, 27, -1}, {-1, 31, -3},  // -2
-    {2, 32, -1}, {1, 36, -2},   // left end: -3
-    {-3, 0, -1},                // 0 becomes the old step's way
-    {2, 27, 1},
-    {3, 0, 3},   {1, -4, 3},    // clamped to 3
-    {-3, 36, -3},               // clamped to -3
+  struct {
+    int32_t pas, dif, nouveau;
+  } cas[] = {
+      {-1, -4, 2},  {-1, 5, 2},                // right end: +3
+      {-1, 6, 1},   {1, 10, 3},                // +2
+      {1, 11, 2},   {-2, 15, -1},              // +1
+      {2, 16, 2},   {-2, 21, -2},              // middle: 0
+      {2, 22, 1},   {-1, 26, -2},              // -1
+      {1, 27, -1},  {-1, 31, -3},              // -2
+      {2, 32, -1},  {1, 36, -2},               // left end: -3
+      {-3, 0, -1},                             // 0 becomes the old step's way
+      {2, 27, 1},   {3, 0, 3},    {1, -4, 3},  // clamped to 3
+      {-3, 36, -3},                            // clamped to -3
   };
   for (auto c : cas) {
     Contact(c.pas, c.dif);
@@ -82,9 +83,11 @@ TEST_F(Rebond, SuperBallLastsFiveContactsAndEndsAtTheSixth) {
 // again and the change is added twice; once the ball moves on every tick,
 // one contact gives one call.
 TEST_F(Rebond, ABallWaitingOnTheBarMeetsItAgain) {
-  struct { int32_t attendref, pas_apres, comptbouler_apres; } cas[] = {
-    {1, -1, 3},  // after a serve: two calls
-    {0, 1, 4},   // after the speed-up: one call
+  struct {
+    int32_t attendref, pas_apres, comptbouler_apres;
+  } cas[] = {
+      {1, -1, 3},  // after a serve: two calls
+      {0, 1, 4},   // after the speed-up: one call
   };
   for (auto c : cas) {
     ServiceEtJeu();  // paddle at (190, 20), bar x 190 to 222, y 36 to 52

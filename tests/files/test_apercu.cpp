@@ -99,8 +99,8 @@ TEST(ApercuNiveau, TheGalleryShowsTheShippedLevels) {
     std::ifstream in(texte, std::ios::binary);
     ASSERT_TRUE(in) << texte << " for " << e.path();
     std::string erreur;
-    QImage attendu = ApercuNiveau(Cellules(std::string(std::istreambuf_iterator<char>(in), {})), mbiddecors, 1,
-                                  QStringLiteral(":/bitmaps/"), erreur);
+    QImage attendu = ApercuNiveau(Cellules(std::string(std::istreambuf_iterator<char>(in), {})), mbiddecors,
+                                  1, QStringLiteral(":/bitmaps/"), erreur);
     QImage galerie(QString::fromStdString(e.path().string()));
     ASSERT_FALSE(galerie.isNull()) << e.path();
     EXPECT_EQ(galerie.convertToFormat(QImage::Format_RGB32), attendu)

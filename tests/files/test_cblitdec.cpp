@@ -89,9 +89,11 @@ TEST_F(Lecteur, DecodesRuns) {
   } cas[] = {
       {"no runs at all", "", Cellules("")},
       {"runs short of the grid", Suite(3, '1') + Suite(2, 'X'), Cellules("111XX")},
-      {"a row of walls", Suite(19, '.') + Suite(19, 'X'), Cellules(std::string(19, '.') + std::string(19, 'X'))},
+      {"a row of walls", Suite(19, '.') + Suite(19, 'X'),
+       Cellules(std::string(19, '.') + std::string(19, 'X'))},
       {"counts 0 and 0x80 to 0xFF write nothing",
-       Suite(0, '1') + Suite(0x80, '2') + Suite(0xC3, '3') + Suite(0xFF, '4') + Suite(2, '5') + Suite(0x90, '6') + Suite(1, '7'),
+       Suite(0, '1') + Suite(0x80, '2') + Suite(0xC3, '3') + Suite(0xFF, '4') + Suite(2, '5') +
+           Suite(0x90, '6') + Suite(1, '7'),
        Cellules("557")},
       {"runs beyond the grid, cut inside a run", r127 + Suite(100, '4') + Suite(50, '5'),
        std::string(127, '1') + std::string(127, '2') + std::string(127, '3') + std::string(75, '4')},
@@ -111,10 +113,8 @@ TEST_F(Lecteur, FindsEachRecordAfterTheOnesBefore) {
     int32_t ntab;
     std::string attendu;
   } cas[] = {
-      {0, Cellules("1X")},
-      {1, Cellules("22X")},
-      {4, Cellules("55555X")},
-      {5, Cellules("1X")},  // the level after the last is the first again
+      {0, Cellules("1X")},     {1, Cellules("22X")},
+      {4, Cellules("55555X")}, {5, Cellules("1X")},  // the level after the last is the first again
       {7, Cellules("333X")},
   };
   for (const Cas &c : cas) EXPECT_EQ(Niveau(octets, c.ntab), c.attendu) << c.ntab;

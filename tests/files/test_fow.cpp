@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,12 +143,12 @@ TEST_F(Fow, ReadsAcrossBlocksAndUpToTheEnd) {
     unsigned long n;
     unsigned long attendu;
   } cas[] = {
-      {4090, 20, 20},                      // crosses one block boundary
+      {4090, 20, 20},                                 // crosses one block boundary
       {100, 3 * FOW_TAILLEBLOC, 3 * FOW_TAILLEBLOC},  // crosses three
-      {4096, 4096, 4096},                  // exactly one block
-      {3 * FOW_TAILLEBLOC + 60, 100, 40},  // fewer bytes left than asked
-      {3 * FOW_TAILLEBLOC + 100, 10, 0},   // at the very end
-      {0, 0, 0},                           // nothing asked
+      {4096, 4096, 4096},                             // exactly one block
+      {3 * FOW_TAILLEBLOC + 60, 100, 40},             // fewer bytes left than asked
+      {3 * FOW_TAILLEBLOC + 100, 10, 0},              // at the very end
+      {0, 0, 0},                                      // nothing asked
   };
   for (const Cas &c : cas) {
     int fic;
@@ -358,7 +358,8 @@ TEST_F(Fow, AWriteAfterASeekPastTheEndFillsTheGapWithZeros) {
 class Recherche : public Fow {
  protected:
   void SetUp() override {
-    racine = Dossier("recherche-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    racine =
+        Dossier("recherche-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ancien = fs::current_path();
     fs::create_directories(racine + "/courant");
     fs::current_path(racine + "/courant");
@@ -393,9 +394,7 @@ class Recherche : public Fow {
     FowFerme(fic);
     return std::string(o, n);
   }
-  std::string DossierProgramme() {
-    return fs::canonical("/proc/self/exe").parent_path().string();
-  }
+  std::string DossierProgramme() { return fs::canonical("/proc/self/exe").parent_path().string(); }
   std::string racine;
   fs::path ancien;
   std::vector<std::pair<std::string, std::optional<std::string>>> gardes;
@@ -472,10 +471,10 @@ TEST_F(Recherche, AMappedNameOpensItsOwnFileAndNoSearchedOne) {
   };
   const Cas cas[] = {
       {racine + "/ailleurs/m.dat", "elsewhere"},
-      {"sous/m.dat",               "below the current folder"},
-      {"seul.dat",                 "(none)"},  // a bare name, yet not searched
-      {racine + "/absent.dat",     "(none)"},  // no falling back on n.dat found by name
-      {racine + "/ailleurs",       "(none)"},  // a folder
+      {"sous/m.dat", "below the current folder"},
+      {"seul.dat", "(none)"},              // a bare name, yet not searched
+      {racine + "/absent.dat", "(none)"},  // no falling back on n.dat found by name
+      {racine + "/ailleurs", "(none)"},    // a folder
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE(c.chemin);
@@ -530,9 +529,11 @@ TEST_F(Recherche, WhereANameWasLookedForIsToldLineByLine) {
   fs::create_directories(racine + "/courant/" + nom);
   Ecrit(racine + "/home/tuilerondo/" + nom, "");
   lignes = DitRecherche(nom.c_str());
-  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/courant/" + nom + ": a folder, not a file\n"), std::string::npos)
+  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/courant/" + nom + ": a folder, not a file\n"),
+            std::string::npos)
       << lignes;
-  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/home/tuilerondo/" + nom + ": found, but the game cannot use it\n"),
+  EXPECT_NE(lignes.find("tuilerondo: " + racine + "/home/tuilerondo/" + nom +
+                        ": found, but the game cannot use it\n"),
             std::string::npos)
       << lignes;
   EXPECT_EQ(lignes.find("/a/tuilerondo/"), std::string::npos) << "looked further:\n" << lignes;

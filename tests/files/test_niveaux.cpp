@@ -39,17 +39,23 @@ TEST(OutilNiveaux, ChecksWhatKeepsALevelFromPlay) {
       {"short lines, CR LF ends and blank lines at the end", "1\r\n\r\n..2\r\n\n\n", ""},
       {"unknown character", "111\n11Q\n", "t.txt:2:3: level 4: unknown character 'Q'"},
       {"a byte that is no character", "1\n\x01", "t.txt:2:1: level 4: unknown character 0x01"},
-      {"line longer than 19", std::string(20, '1') + "\n", "t.txt:1:20: level 4: line of 20 cells, longer than 19"},
+      {"line longer than 19", std::string(20, '1') + "\n",
+       "t.txt:1:20: level 4: line of 20 cells, longer than 19"},
       {"more than 24 lines", "1\n" + Lignes(24, "."), "t.txt:25:1: level 4: more than 24 lines"},
       {"no brick at all", "...\n", "t.txt: level 4: empty level: no brick to break"},
       {"walls only", "XXXX\n", "empty level"},
       {"nothing", "", "empty level"},
-      {"a brick walled in", "...\n.XXX\n.X1X\n.XXX\n", "t.txt:3:3: level 4: brick '1' cannot be reached by the ball"},
-      {"walls touching at corners hold the ball", "X1X\n.X.\n", "t.txt:1:2: level 4: brick '1' cannot be reached"},
-      {"a brick above a wall across the field", "5\n" + std::string(19, 'X'), "t.txt:1:1: level 4: brick '5'"},
+      {"a brick walled in", "...\n.XXX\n.X1X\n.XXX\n",
+       "t.txt:3:3: level 4: brick '1' cannot be reached by the ball"},
+      {"walls touching at corners hold the ball", "X1X\n.X.\n",
+       "t.txt:1:2: level 4: brick '1' cannot be reached"},
+      {"a brick above a wall across the field", "5\n" + std::string(19, 'X'),
+       "t.txt:1:1: level 4: brick '5'"},
       {"bricks walled in are reached once the bricks before them break", "XXX\nX7X\nX3X\n", ""},
-      {"a gap in the wall lets the ball through", "5\n" + std::string(9, 'X') + "." + std::string(9, 'X'), ""},
-      {"a brick in the paddle's lines", Lignes(20, ".") + "..1", "t.txt:21:3: level 4: the paddle's lines (21 to 24) must stay empty"},
+      {"a gap in the wall lets the ball through", "5\n" + std::string(9, 'X') + "." + std::string(9, 'X'),
+       ""},
+      {"a brick in the paddle's lines", Lignes(20, ".") + "..1",
+       "t.txt:21:3: level 4: the paddle's lines (21 to 24) must stay empty"},
       {"a wall in the last line", "1\n" + Lignes(22, ".") + "X", "t.txt:24:1: level 4: the paddle's lines"},
   };
   for (const Cas &c : cas) {
@@ -69,9 +75,22 @@ TEST(OutilNiveaux, ChecksWhatKeepsALevelFromPlay) {
 // order they are listed in and however long the numbers are.
 TEST(OutilNiveaux, OrdersLevelFilesByTheNumbersInTheirNames) {
   const std::vector<std::string> ordre = {
-      "01.txt", "1.txt", "02.txt", "9.txt", "10.txt", "99.txt", "100.txt",
-      "99999999999999999999.txt", "100000000000000000000.txt",  // beyond 64 bits
-      "a.txt", "a2.txt", "a10.txt", "level1b.txt", "level2.txt", "level10.txt", "level10a.txt",
+      "01.txt",
+      "1.txt",
+      "02.txt",
+      "9.txt",
+      "10.txt",
+      "99.txt",
+      "100.txt",
+      "99999999999999999999.txt",
+      "100000000000000000000.txt",  // beyond 64 bits
+      "a.txt",
+      "a2.txt",
+      "a10.txt",
+      "level1b.txt",
+      "level2.txt",
+      "level10.txt",
+      "level10a.txt",
   };
   std::vector<std::string> melange = ordre;
   std::mt19937 hasard(7);
@@ -104,8 +123,8 @@ TEST(OutilNiveaux, TheGameReadsWhatTheToolWrites) {
   std::vector<std::string> textes = {
       "1",
       std::string(19, 'X') + "\n" + std::string(19, '7'),
-      Lignes(20, std::string(19, '3')),           // runs longer than 127 cells
-      Lignes(20, "1.2.3.4.5.6.7.V.P.S"),          // the longest records
+      Lignes(20, std::string(19, '3')),   // runs longer than 127 cells
+      Lignes(20, "1.2.3.4.5.6.7.V.P.S"),  // the longest records
       "...................\n.........B",
   };
   std::vector<std::string> cellules;
@@ -129,7 +148,8 @@ TEST(OutilNiveaux, ReadsBrokenFilesAsTheGameDoes) {
   std::string entete(36, '\0');
   entete[30] = 3;
   std::string long_runs;
-  for (int i = 0; i < 2100; i++) long_runs += std::string{static_cast<char>(i % 3 ? 0 : 1), static_cast<char>('1' + i % 5)};
+  for (int i = 0; i < 2100; i++)
+    long_runs += std::string{static_cast<char>(i % 3 ? 0 : 1), static_cast<char>('1' + i % 5)};
   struct Cas {
     const char *quoi;
     std::string octets;
@@ -195,7 +215,8 @@ TEST(OutilNiveaux, TheShippedFileHoldsTheShippedLevels) {
   for (const fs::path &p : sources) {
     std::ifstream in(p, std::ios::binary);
     std::vector<std::string> m;
-    attendus.push_back(NiveauDepuisTexte(p.string(), 1, std::string(std::istreambuf_iterator<char>(in), {}), m));
+    attendus.push_back(
+        NiveauDepuisTexte(p.string(), 1, std::string(std::istreambuf_iterator<char>(in), {}), m));
   }
   std::ifstream in(TUILERONDO_LEVEL_FILE, std::ios::binary);
   ASSERT_TRUE(in) << TUILERONDO_LEVEL_FILE;

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
   VerifieNiveau("f.txt", 1, true, cellules, messages);
 
   std::vector<std::string> lus_messages;
-  std::vector<std::string> lus = NiveauxDepuisFichier("F.DEC", FichierDepuisNiveaux({cellules, cellules}), lus_messages);
+  std::vector<std::string> lus =
+      NiveauxDepuisFichier("F.DEC", FichierDepuisNiveaux({cellules, cellules}), lus_messages);
   if (!lus_messages.empty() || lus.size() != 2 || lus[0] != cellules || lus[1] != cellules) std::abort();
 
   if (Imprimables(cellules)) {

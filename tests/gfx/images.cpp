@@ -16,9 +16,7 @@ std::string Dossier() {
   return d;
 }
 
-QRgb VersQt(int32_t c) {
-  return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
+QRgb VersQt(int32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
 void Sauve(int id, const QImage &img) {
   std::string nom = Dossier() + std::to_string(id) + ".xpm";
@@ -39,8 +37,7 @@ void EcritImageTest(int id, int w, int h) {
 }
 
 void EcritImageLignes(int id, const std::vector<std::vector<int32_t>> &lignes) {
-  QImage img(static_cast<int>(lignes[0].size()), static_cast<int>(lignes.size()),
-             QImage::Format_RGB32);
+  QImage img(static_cast<int>(lignes[0].size()), static_cast<int>(lignes.size()), QImage::Format_RGB32);
   for (size_t j = 0; j < lignes.size(); j++)
     for (size_t i = 0; i < lignes[j].size(); i++)
       img.setPixel(static_cast<int>(i), static_cast<int>(j), VersQt(lignes[j][i]));

@@ -133,14 +133,14 @@ TEST_F(Surfaces, FilledRectangleCoversExactlyItsPixels) {
     int x1, y1, x2, y2;
     int x0, y0, x1e, y1e;  // covered: x0 <= x < x1e, y0 <= y < y1e
   } cas[] = {
-      {2, 3, 7, 5, 2, 3, 7, 5},           // corners in order
-      {7, 5, 2, 3, 2, 3, 7, 5},           // corners swapped
-      {7, 3, 2, 5, 2, 3, 7, 5},           // mixed
-      {0, 0, 20, 16, 0, 0, 20, 16},       // the whole surface
-      {-5, -9, 300, 200, 0, 0, 20, 16},   // beyond every edge
-      {4, 4, 4, 9, 0, 0, 0, 0},           // no width
-      {4, 4, 9, 4, 0, 0, 0, 0},           // no height
-      {18, 14, 25, 30, 18, 14, 20, 16},   // over the top-right corner
+      {2, 3, 7, 5, 2, 3, 7, 5},          // corners in order
+      {7, 5, 2, 3, 2, 3, 7, 5},          // corners swapped
+      {7, 3, 2, 5, 2, 3, 7, 5},          // mixed
+      {0, 0, 20, 16, 0, 0, 20, 16},      // the whole surface
+      {-5, -9, 300, 200, 0, 0, 20, 16},  // beyond every edge
+      {4, 4, 4, 9, 0, 0, 0, 0},          // no width
+      {4, 4, 9, 4, 0, 0, 0, 0},          // no height
+      {18, 14, 25, 30, 18, 14, 20, 16},  // over the top-right corner
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 20, 16},
   };
   short m = Memoire(20, 16);
@@ -163,14 +163,11 @@ TEST_F(Surfaces, RectangleOutlineAndInterior) {
   struct Cas {
     int largeur, style;
     short plein;
-    int bord;          // outline thickness seen
+    int bord;  // outline thickness seen
     int32_t interieur;
   } cas[] = {
-      {1, 0, 0, 1, 0x00ffffff},
-      {0, 0, 0, 1, 0x00ffffff},
-      {2, 0, 0, 2, 0x00ffffff},
-      {1, 0, 1, 1, 0x0000ff00},
-      {1, 5, 0, 0, 0x00ffffff},
+      {1, 0, 0, 1, 0x00ffffff}, {0, 0, 0, 1, 0x00ffffff}, {2, 0, 0, 2, 0x00ffffff},
+      {1, 0, 1, 1, 0x0000ff00}, {1, 5, 0, 0, 0x00ffffff},
   };
   short m = Memoire(20, 16);
   for (const Cas &c : cas) {
@@ -181,8 +178,7 @@ TEST_F(Surfaces, RectangleOutlineAndInterior) {
     for (int y = 0; y < 16; y++)
       for (int x = 0; x < 20; x++) {
         bool dedans = x >= 2 && x < 12 && y >= 2 && y < 10;
-        bool bord = dedans && (x < 2 + c.bord || x >= 12 - c.bord || y < 2 + c.bord ||
-                               y >= 10 - c.bord);
+        bool bord = dedans && (x < 2 + c.bord || x >= 12 - c.bord || y < 2 + c.bord || y >= 10 - c.bord);
         int32_t attendu = !dedans ? FOND : bord ? 0x0000ff00 : c.interieur;
         ASSERT_EQ(Pixel(m, x, y), attendu) << x << "," << y;
       }
@@ -195,8 +191,7 @@ TEST_F(Surfaces, FiveModesBitByBit) {
     int mode;
     int32_t attendu;
   } cas[] = {
-      {1, s},           {2, 0x00244200}, {3, 0x00BDDBFF}, {4, 0x009999FF},
-      {5, 0x00C3A50F},  {0, s},          {6, s},          {-1, s},
+      {1, s}, {2, 0x00244200}, {3, 0x00BDDBFF}, {4, 0x009999FF}, {5, 0x00C3A50F}, {0, s}, {6, s}, {-1, s},
   };
   short a = Memoire(6, 6), b = Memoire(6, 6);
   Remplit(a, 0, 0, 6, 6, s);
@@ -272,8 +267,7 @@ TEST_F(Surfaces, TransfersAreClippedAtEveryEdge) {
       for (int x = 0; x < 10; x++) {
         int64_t i = int64_t(x) - c.dx, j = int64_t(y) - c.dy;
         int64_t px = c.sx + i, py = c.sy + j;
-        bool copie = i >= 0 && i < c.w && j >= 0 && j < c.h && px >= 0 && px < 8 && py >= 0 &&
-                     py < 6;
+        bool copie = i >= 0 && i < c.w && j >= 0 && j < c.h && px >= 0 && px < 8 && py >= 0 && py < 6;
         int32_t attendu = copie ? Motif(int(px), int(py)) : FOND;
         ASSERT_EQ(Pixel(dst, x, y), attendu) << x << "," << y;
       }

@@ -308,17 +308,23 @@ TEST_F(Vue, StretchedCentresTheFieldAtTheLargestZoomThatFits) {
 // stretched; points off the field give none.
 TEST_F(Vue, MapsWidgetPointsBackToGamePixels) {
   struct Cas {
-    int zoom;             // 0: stretched to 1920 x 1061 (zoom 2, origin 380, 146)
-    QPoint ecran;         // widget point
+    int zoom;      // 0: stretched to 1920 x 1061 (zoom 2, origin 380, 146)
+    QPoint ecran;  // widget point
     bool dedans;
     QPoint jeu;
   } cas[] = {
-      {1, {0, 0}, true, {0, 0}},          {1, {579, 383}, true, {579, 383}},
-      {1, {580, 10}, false, {}},          {2, {201, 101}, true, {100, 50}},
-      {3, {369, 137}, true, {123, 45}},   {3, {1739, 1151}, true, {579, 383}},
-      {3, {1740, 0}, false, {}},          {4, {3, 3}, true, {0, 0}},
-      {0, {380, 146}, true, {0, 0}},      {0, {379, 146}, false, {}},
-      {0, {380 + 21, 146 + 41}, true, {10, 20}}, {0, {380 + 1160, 146}, false, {}},
+      {1, {0, 0}, true, {0, 0}},
+      {1, {579, 383}, true, {579, 383}},
+      {1, {580, 10}, false, {}},
+      {2, {201, 101}, true, {100, 50}},
+      {3, {369, 137}, true, {123, 45}},
+      {3, {1739, 1151}, true, {579, 383}},
+      {3, {1740, 0}, false, {}},
+      {4, {3, 3}, true, {0, 0}},
+      {0, {380, 146}, true, {0, 0}},
+      {0, {379, 146}, false, {}},
+      {0, {380 + 21, 146 + 41}, true, {10, 20}},
+      {0, {380 + 1160, 146}, false, {}},
       {0, {380, 146 + 768}, false, {}},
   };
   for (const Cas &c : cas) {

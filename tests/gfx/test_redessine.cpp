@@ -9,9 +9,9 @@
 
 namespace {
 
-const int32_t FOND = 0x00203040;      // the background on the memory surface
-const int32_t PERIME = 0x00ff00ff;    // stale pixels on the preparation surface
-const int32_t ANCIEN = 0x00101080;    // what the screen showed before the tick
+const int32_t FOND = 0x00203040;    // the background on the memory surface
+const int32_t PERIME = 0x00ff00ff;  // stale pixels on the preparation surface
+const int32_t ANCIEN = 0x00101080;  // what the screen showed before the tick
 
 class Redessin : public ::testing::Test {
  protected:

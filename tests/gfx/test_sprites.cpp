@@ -26,9 +26,7 @@ class Store : public ::testing::Test {
     for (int j = y - 1; j <= y + h; j++)
       for (int i = x - 1; i <= x + w; i++) {
         bool dedans = i >= x && i < x + w && j >= y && j < y + h;
-        int32_t attendu = !dedans                      ? FOND
-                          : (i == x && j == y + h - 1) ? MARQUE
-                                                       : CouleurTest(id);
+        int32_t attendu = !dedans ? FOND : (i == x && j == y + h - 1) ? MARQUE : CouleurTest(id);
         ASSERT_EQ(Pixel(dest, i, j), attendu) << "picture " << id << " at " << i << "," << j;
       }
   }
@@ -93,12 +91,12 @@ TEST_F(Store, RowsWrapAndTheLastRowReportsFull) {
   struct Cas {
     int id, tx, ty, code, x, y;
   } cas[] = {
-      {1, 30, 10, 0, 0, 0},      // row 0
-      {5, 40, 14, 0, 30, 0},     // the row's tallest
-      {2, 30, 10, 0, 70, 0},     // reaches 100: the next row starts at 14
-      {3, 30, 10, 0, 0, 14},     // row 1
-      {4, 80, 10, 0, 30, 14},    // cut at the right edge: the next row starts at 24
-      {6, 100, 10, 10, 0, 24},   // the next row would start at 34: full
+      {1, 30, 10, 0, 0, 0},     // row 0
+      {5, 40, 14, 0, 30, 0},    // the row's tallest
+      {2, 30, 10, 0, 70, 0},    // reaches 100: the next row starts at 14
+      {3, 30, 10, 0, 0, 14},    // row 1
+      {4, 80, 10, 0, 30, 14},   // cut at the right edge: the next row starts at 24
+      {6, 100, 10, 10, 0, 24},  // the next row would start at 34: full
   };
   Magasin(100, 30);
   for (const Cas &c : cas) {
@@ -169,8 +167,7 @@ TEST_F(Store, DrawResultCodes) {
       {"unknown id", 11, [](short d, short s) { return GowAfficheSprite(d, s, 74, 0, 0, 1); }},
       {"id 0 matches an unloaded row", 0,
        [](short d, short s) { return GowAfficheSprite(d, s, 0, 0, 0, 1); }},
-      {"bad store still succeeds", 0,
-       [](short d, short) { return GowAfficheSprite(d, 9, 73, 0, 0, 1); }},
+      {"bad store still succeeds", 0, [](short d, short) { return GowAfficheSprite(d, 9, 73, 0, 0, 1); }},
       {"part inside", 0,
        [](short d, short s) { return GowAfficheSpritePartiel(d, s, 73, 0, 0, 1, 5, 4, 15, 12); }},
       {"part of unknown id", 11,
@@ -184,13 +181,10 @@ TEST_F(Store, DrawResultCodes) {
       {"part at negative y", 14,
        [](short d, short s) { return GowAfficheSpritePartiel(d, s, 73, 0, 0, 1, 0, -1, 1, 1); }},
       {"part with a huge width", 14,
-       [](short d, short s) {
-         return GowAfficheSpritePartiel(d, s, 73, 0, 0, 1, 5, 0, 0x7fffffff, 1);
-       }},
+       [](short d, short s) { return GowAfficheSpritePartiel(d, s, 73, 0, 0, 1, 5, 0, 0x7fffffff, 1); }},
       {"erase known id", 0, [](short d, short s) { return GowEffaceSprite(d, s, 73, 0, 0, 1); }},
       {"erase unknown id", 11, [](short d, short s) { return GowEffaceSprite(d, s, 74, 0, 0, 1); }},
-      {"erase from a bad source", 0,
-       [](short d, short) { return GowEffaceSprite(d, 9, 73, 0, 0, 1); }},
+      {"erase from a bad source", 0, [](short d, short) { return GowEffaceSprite(d, 9, 73, 0, 0, 1); }},
   };
   for (const Cas &c : cas) EXPECT_EQ(c.appel(dest, store), c.code) << c.nom;
 }

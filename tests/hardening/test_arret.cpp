@@ -76,24 +76,24 @@ const Pas JOUE = {"FEN keydown Left", EN_JEU};  // an arrow serves; held, the pa
 const Pas ATTEND_PERTE = {nullptr, ESSAIE_ENCORE};
 
 const std::vector<Cas> CAS = {
-    {"StartUpWhileTheFirstLevelLoads",       {},                                                    SIGNAL},
-    {"AboutDialogOfTheStart",                {{nullptr, A_PROPOS}},                                 SIGNAL},
-    {"ServePauseByQuit",                     {SERT},                                                QUITTER},
-    {"ServePauseByCloseBox",                 {SERT},                                                CASE_FERMETURE},
-    {"ServePauseBySignal",                   {SERT},                                                SIGNAL},
-    {"PlayByQuit",                           {SERT, JOUE},                                          QUITTER},
-    {"PlayByCloseBox",                       {SERT, JOUE},                                          CASE_FERMETURE},
-    {"PlayBySignal",                         {SERT, JOUE},                                          SIGNAL},
-    {"PausedByQuit",                         {SERT, JOUE, {"keyup Left key p", IMMOBILE}},          QUITTER},
-    {"PausedBySignal",                       {SERT, JOUE, {"keyup Left key p", IMMOBILE}},          SIGNAL},
-    {"LifeLossAnimationByCloseBox",          {SERT, JOUE, ATTEND_PERTE},                            CASE_FERMETURE},
-    {"LifeLossAnimationBySignal",            {SERT, JOUE, ATTEND_PERTE},                            SIGNAL},
-    {"LevelLoadOfANewGameBySignal",          {SERT, {"FEN key alt+g n", RIEN}},                     SIGNAL},
-    {"GameOverByQuit",                       {SERT, JOUE, {nullptr, FIN_DE_PARTIE}},                QUITTER},
-    {"OptionsDialogBySignal",                {SERT, {"FEN key alt+o", DIALOGUE, "^Options$"}},      SIGNAL},
-    {"BestScoreDialogBySignal",              {SERT, {"FEN key alt+i b", DIALOGUE, "^Best score$"}}, SIGNAL},
-    {"AboutDialogFromTheMenuBySignal",       {SERT, {"FEN key alt+i a", DIALOGUE, "^About"}},       SIGNAL},
-    {"HowToPlayDialogBySignal",              {SERT, {"FEN key alt+i p", DIALOGUE, "^About"}},       SIGNAL},
+    {"StartUpWhileTheFirstLevelLoads", {}, SIGNAL},
+    {"AboutDialogOfTheStart", {{nullptr, A_PROPOS}}, SIGNAL},
+    {"ServePauseByQuit", {SERT}, QUITTER},
+    {"ServePauseByCloseBox", {SERT}, CASE_FERMETURE},
+    {"ServePauseBySignal", {SERT}, SIGNAL},
+    {"PlayByQuit", {SERT, JOUE}, QUITTER},
+    {"PlayByCloseBox", {SERT, JOUE}, CASE_FERMETURE},
+    {"PlayBySignal", {SERT, JOUE}, SIGNAL},
+    {"PausedByQuit", {SERT, JOUE, {"keyup Left key p", IMMOBILE}}, QUITTER},
+    {"PausedBySignal", {SERT, JOUE, {"keyup Left key p", IMMOBILE}}, SIGNAL},
+    {"LifeLossAnimationByCloseBox", {SERT, JOUE, ATTEND_PERTE}, CASE_FERMETURE},
+    {"LifeLossAnimationBySignal", {SERT, JOUE, ATTEND_PERTE}, SIGNAL},
+    {"LevelLoadOfANewGameBySignal", {SERT, {"FEN key alt+g n", RIEN}}, SIGNAL},
+    {"GameOverByQuit", {SERT, JOUE, {nullptr, FIN_DE_PARTIE}}, QUITTER},
+    {"OptionsDialogBySignal", {SERT, {"FEN key alt+o", DIALOGUE, "^Options$"}}, SIGNAL},
+    {"BestScoreDialogBySignal", {SERT, {"FEN key alt+i b", DIALOGUE, "^Best score$"}}, SIGNAL},
+    {"AboutDialogFromTheMenuBySignal", {SERT, {"FEN key alt+i a", DIALOGUE, "^About"}}, SIGNAL},
+    {"HowToPlayDialogBySignal", {SERT, {"FEN key alt+i p", DIALOGUE, "^About"}}, SIGNAL},
 };
 
 std::string Sortie(const std::string &commande) {
@@ -108,7 +108,8 @@ std::string Sortie(const std::string &commande) {
 
 // The first visible window whose name matches, "" when there is none.
 std::string Fenetre(const std::string &nom) {
-  std::string id = Sortie("timeout 20 xdotool search --onlyvisible --name '" + nom + "' 2>/dev/null | head -1");
+  std::string id =
+      Sortie("timeout 20 xdotool search --onlyvisible --name '" + nom + "' 2>/dev/null | head -1");
   while (!id.empty() && id.back() == '\n') id.pop_back();
   return id;
 }
@@ -130,7 +131,8 @@ bool Focalise(const std::string &nom, const std::string &touches) {
   std::string id;
   bool pret = AttendQue([&] {
     id = Fenetre(nom);
-    return !id.empty() && std::system(("timeout 20 xdotool windowfocus --sync " + id + " 2>/dev/null").c_str()) == 0;
+    return !id.empty() &&
+           std::system(("timeout 20 xdotool windowfocus --sync " + id + " 2>/dev/null").c_str()) == 0;
   });
   return pret && std::system(("timeout 20 xdotool " + touches).c_str()) == 0;
 }
@@ -139,8 +141,8 @@ bool Focalise(const std::string &nom, const std::string &touches) {
 // is drawn with. The panel's bottom-left border cell is that picture; the
 // area's place below the menu bar is where the panel's first label reads.
 struct Ecran {
-  Image champ;   // the 580 x 384 client area, rows from the top
-  Image point;   // the lit dot
+  Image champ;  // the 580 x 384 client area, rows from the top
+  Image point;  // the lit dot
   bool Lit(const char *texte, int x, int bas) const {
     return LitTexte(champ, point, x, bas, static_cast<int>(std::strlen(texte))) == texte;
   }
@@ -213,23 +215,16 @@ bool JoueJusquAuBout(unsigned long fenetre) {
 bool Attend(const Pas &pas, unsigned long fenetre) {
   bool bouge = false;
   switch (pas.attente) {
-    case RIEN:
-      return true;
-    case A_PROPOS:
-      return AttendQue([] { return !Fenetre("^About").empty(); });
+    case RIEN: return true;
+    case A_PROPOS: return AttendQue([] { return !Fenetre("^About").empty(); });
     case SERVICE:
       return AttendQue([] { return Fenetre("^About").empty(); }) &&
              AttendQue([&] { return Bouge(fenetre, &bouge) && !bouge; });
-    case EN_JEU:
-      return AttendQue([&] { return Bouge(fenetre, &bouge) && bouge; });
-    case IMMOBILE:
-      return AttendQue([&] { return Bouge(fenetre, &bouge) && !bouge; });
-    case ESSAIE_ENCORE:
-      return AttendQue([&] { return Ecrit(fenetre, "TRY AGAIN"); });
-    case FIN_DE_PARTIE:
-      return JoueJusquAuBout(fenetre);
-    case DIALOGUE:
-      return AttendQue([&] { return !Fenetre(pas.titre).empty(); });
+    case EN_JEU: return AttendQue([&] { return Bouge(fenetre, &bouge) && bouge; });
+    case IMMOBILE: return AttendQue([&] { return Bouge(fenetre, &bouge) && !bouge; });
+    case ESSAIE_ENCORE: return AttendQue([&] { return Ecrit(fenetre, "TRY AGAIN"); });
+    case FIN_DE_PARTIE: return JoueJusquAuBout(fenetre);
+    case DIALOGUE: return AttendQue([&] { return !Fenetre(pas.titre).empty(); });
   }
   return false;
 }
@@ -243,7 +238,8 @@ class Arret : public ::testing::TestWithParam<Cas> {
     // Best scores and a speed already stored: they must come back unchanged
     // (a game played here scores far less than the third).
     std::ofstream(racine + "/config/Quintavell/TUILROND.ini")
-        << "[General]\nBSTSCR0=54321\nBSTSCR1=43210\nBSTSCR2=32100\nBSTLVL0=7\nBSTLVL1=3\nBSTLVL2=1\nSPEED=2\n";
+        << "[General]\nBSTSCR0=54321\nBSTSCR1=43210\nBSTSCR2=32100\nBSTLVL0=7\nBSTLVL1=3\nBSTLVL2=1\nSPEED="
+           "2\n";
   }
   std::string Reglages() {
     std::ifstream in(racine + "/config/Quintavell/TUILROND.ini");
@@ -266,7 +262,8 @@ TEST_P(Arret, EndsAtOnceWithStatusZeroAndTheSettingsStored) {
   ASSERT_TRUE(p.waitForStarted(60000));
   // The main window, once it is shown.
   std::string id;
-  ASSERT_TRUE(AttendQue([&] { return !(id = Fenetre("^Tuilerondo$")).empty() || p.state() != QProcess::Running; }));
+  ASSERT_TRUE(
+      AttendQue([&] { return !(id = Fenetre("^Tuilerondo$")).empty() || p.state() != QProcess::Running; }));
   ASSERT_FALSE(id.empty()) << p.readAllStandardError().toStdString();
   unsigned long fenetre = std::stoul(id);
   for (const Pas &pas : c.pas) {
@@ -276,22 +273,17 @@ TEST_P(Arret, EndsAtOnceWithStatusZeroAndTheSettingsStored) {
       else if (t.rfind("FEN", 0) == 0) ASSERT_TRUE(Focalise("^Tuilerondo$", t.substr(3)));
       else ASSERT_EQ(std::system(("timeout 20 xdotool " + t).c_str()), 0) << t;
     }
-    ASSERT_TRUE(Attend(pas, fenetre)) << "waiting after " << (pas.touches ? pas.touches : "the start")
-                                      << ": " << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(Attend(pas, fenetre)) << "waiting after " << (pas.touches ? pas.touches : "the start") << ": "
+                                      << p.readAllStandardError().toStdString();
   }
-  ASSERT_EQ(p.state(), QProcess::Running) << "ended before it was closed: " << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.state(), QProcess::Running)
+      << "ended before it was closed: " << p.readAllStandardError().toStdString();
   QElapsedTimer t;
   t.start();
   switch (c.fermeture) {
-    case QUITTER:
-      ASSERT_TRUE(Focalise("^Tuilerondo$", "keyup Left key alt+g q"));
-      break;
-    case CASE_FERMETURE:
-      ASSERT_TRUE(EnvoieFermeture(fenetre));
-      break;
-    case SIGNAL:
-      p.terminate();
-      break;
+    case QUITTER: ASSERT_TRUE(Focalise("^Tuilerondo$", "keyup Left key alt+g q")); break;
+    case CASE_FERMETURE: ASSERT_TRUE(EnvoieFermeture(fenetre)); break;
+    case SIGNAL: p.terminate(); break;
   }
   // It ends because it was closed: running up to the close, ended after it
   // by itself (a minute allows any load), never killed.
@@ -300,9 +292,11 @@ TEST_P(Arret, EndsAtOnceWithStatusZeroAndTheSettingsStored) {
   std::printf("%s: closed, ended %lld ms later\n", c.nom, static_cast<long long>(t.elapsed()));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << erreurs;
   EXPECT_EQ(p.exitCode(), 0) << erreurs;
-  for (const char *trace : {"Sanitizer", "runtime error"}) EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
+  for (const char *trace : {"Sanitizer", "runtime error"})
+    EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
   std::string r = Reglages();
-  for (const char *valeur : {"BSTSCR0=54321", "BSTSCR1=43210", "BSTSCR2=32100", "BSTLVL0=7", "BSTLVL1=3", "BSTLVL2=1", "SPEED=2"})
+  for (const char *valeur :
+       {"BSTSCR0=54321", "BSTSCR1=43210", "BSTSCR2=32100", "BSTLVL0=7", "BSTLVL1=3", "BSTLVL2=1", "SPEED=2"})
     EXPECT_NE(r.find(valeur), std::string::npos) << valeur << " missing from\n" << r;
 }
 

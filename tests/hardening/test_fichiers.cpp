@@ -64,7 +64,8 @@ class Fichiers : public ::testing::Test {
     }
     erreurs = p.readAllStandardError().toStdString();
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << erreurs;  // no crash
-    for (const char *trace : {"Sanitizer", "runtime error"}) EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
+    for (const char *trace : {"Sanitizer", "runtime error"})
+      EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
   }
   std::string racine, exe, erreurs;
   bool encore_la = false;
@@ -85,11 +86,8 @@ TEST_F(Fichiers, LevelFilesThatCannotBePlayedEndItAfterTheAlertAndKeepTheTable) 
   std::string zero = un;
   zero[30] = zero[31] = 0;
   const Niveaux cas[] = {
-      {"missing",           false, ""},
-      {"empty",             true,  ""},
-      {"header cut short",  true,  un.substr(0, 20)},
-      {"announcing 0",      true,  zero},
-      {"a FIFO",            false, "",    true},
+      {"missing", false, ""},       {"empty", true, ""},         {"header cut short", true, un.substr(0, 20)},
+      {"announcing 0", true, zero}, {"a FIFO", false, "", true},
   };
   for (const Niveaux &c : cas) {
     SCOPED_TRACE(c.nom);
@@ -108,7 +106,7 @@ TEST_F(Fichiers, LevelFilesThatCannotBePlayedEndItAfterTheAlertAndKeepTheTable) 
 
 TEST_F(Fichiers, ALevelFileCutInsideItsRecordsStillPlaysAndEndsNormally) {
   std::string f = OctetsFichierNiveaux({"1234567\n7777777\n", "XXX\n111\n", "2\n"});
-  f[30] = 9;                                  // more levels announced than held
+  f[30] = 9;                                                       // more levels announced than held
   Ecrit(racine + "/bin/VEZODAZO.DEC", f.substr(0, f.size() - 3));  // and the last one cut
   Ecrit(Ini(), TABLE);
   Lance();
@@ -216,8 +214,9 @@ TEST_F(Fichiers, AKillAtAnyMomentOfTheWriteLeavesTheOldTableOrTheNewWhole) {
       kill(pid, SIGKILL);
     }
     EXPECT_TRUE(q.waitForFinished(30000));
-    long us = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                    std::chrono::steady_clock::now() - debut).count());
+    long us = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut)
+            .count());
     fichier = Lit(Ini());
     return us;
   };
@@ -235,7 +234,8 @@ TEST_F(Fichiers, AKillAtAnyMomentOfTheWriteLeavesTheOldTableOrTheNewWhole) {
     else if (fichier == nouveau) nouveaux++;
     else ADD_FAILURE() << "a torn table:\n" << fichier;
   }
-  std::printf("%d kills left the old table, %d the new one (an exit takes %ld us)\n", anciens, nouveaux, duree);
+  std::printf("%d kills left the old table, %d the new one (an exit takes %ld us)\n", anciens, nouveaux,
+              duree);
 }
 
 }  // namespace

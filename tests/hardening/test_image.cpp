@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -16,8 +16,8 @@
 
 #include "engine/sprdata.h"
 #include "layer/gow.h"
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 
@@ -75,8 +75,8 @@ TEST(ImageManquante, EachPictureThatFailsGivesOneAlertAndTheStartGoesOn) {
   for (const std::string &a : modaux.alertes) echecs += a.find("Chargement sprite") != std::string::npos;
   EXPECT_EQ(echecs, nimages);
   EXPECT_EQ(modaux.alertes.size(), static_cast<size_t>(nimages));  // nothing about the level file
-  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);                       // the engine runs the first level
-  EXPECT_FALSE(modaux.dialogues.empty());                           // and the About dialog opened
+  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);                      // the engine runs the first level
+  EXPECT_FALSE(modaux.dialogues.empty());                          // and the About dialog opened
 
   QWidget *fen = WOWFENETREEVNT[DHHFEN].hwnd;
   if (fen) delete fen;  // the destroy handler stops the engine and frees everything

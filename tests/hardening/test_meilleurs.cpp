@@ -5,8 +5,8 @@
 // next level start. Games are played as a careless player would: an arrow
 // pressed now and then, the paddle run to the left wall, so that every ball
 // is lost; each step waits for what the settings file or the program shows.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -76,8 +76,8 @@ struct Serveur {
       dup2(nul, 1);
       dup2(nul, 2);
       std::string fd = std::to_string(tube[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-             "tcp", static_cast<char *>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char *>(nullptr));
       _exit(127);
     }
     close(tube[1]);
@@ -128,8 +128,8 @@ struct Copie {
   // none (other programs may show windows on the same display).
   std::string Fenetre(const std::string &nom) const {
     const std::string pid = std::to_string(p.processId());
-    std::string id = Sortie(Xdotool("search --all --onlyvisible --pid " + pid + " --name '" + nom +
-                                    "' 2>/dev/null | head -1"));
+    std::string id = Sortie(
+        Xdotool("search --all --onlyvisible --pid " + pid + " --name '" + nom + "' 2>/dev/null | head -1"));
     while (!id.empty() && id.back() == '\n') id.pop_back();
     return id;
   }
@@ -137,26 +137,32 @@ struct Copie {
   // Tried again until the window is there and takes the focus (a window
   // just mapped may not take it yet).
   bool Touches(const std::string &nom, const std::string &touches) const {
-    return AttendQue([&] {
-      std::string id = Fenetre(nom);
-      if (id.empty()) return false;
-      if (std::system((Xdotool("windowfocus --sync " + id) + " 2>/dev/null").c_str()) != 0) return false;
-      return std::system(Xdotool(touches).c_str()) == 0;
-    }, 60000);
+    return AttendQue(
+        [&] {
+          std::string id = Fenetre(nom);
+          if (id.empty()) return false;
+          if (std::system((Xdotool("windowfocus --sync " + id) + " 2>/dev/null").c_str()) != 0) return false;
+          return std::system(Xdotool(touches).c_str()) == 0;
+        },
+        60000);
   }
   // Closes the About dialog of the start.
   bool FermeAPropos() const { return Touches("^About", "key Return"); }
   // Plays until fini holds: an arrow pressed again and again serves each
   // ball and keeps the paddle at the left wall, so every ball is lost.
   bool JoueJusqua(const std::function<bool()> &fini, int ms = 180000) const {
-    return AttendQue([&] {
-      if (fini()) return true;
-      if (p.state() != QProcess::Running) return false;
-      Touches("^Tuilerondo$", "keyup Left keydown Left");
-      return fini();
-    }, ms);
+    return AttendQue(
+        [&] {
+          if (fini()) return true;
+          if (p.state() != QProcess::Running) return false;
+          Touches("^Tuilerondo$", "keyup Left keydown Left");
+          return fini();
+        },
+        ms);
   }
-  bool Signal(int s) { return p.state() == QProcess::Running && kill(static_cast<pid_t>(p.processId()), s) == 0; }
+  bool Signal(int s) {
+    return p.state() == QProcess::Running && kill(static_cast<pid_t>(p.processId()), s) == 0;
+  }
   std::string Erreurs() { return p.readAllStandardError().toStdString(); }
 };
 
@@ -275,10 +281,12 @@ TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
   ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
   ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
   // The two games are played side by side, a key to each in turn.
-  bool fini = AttendQue([&] {
-    for (Copie *c : {&a, &b}) c->Touches("^Tuilerondo$", "keyup Left keydown Left");
-    return Parties("1") == 2;
-  }, 240000);
+  bool fini = AttendQue(
+      [&] {
+        for (Copie *c : {&a, &b}) c->Touches("^Tuilerondo$", "keyup Left keydown Left");
+        return Parties("1") == 2;
+      },
+      240000);
   ASSERT_TRUE(fini) << Ini() << a.Erreurs() << b.Erreurs();
   const std::string s0 = Valeur("BSTSCR0"), s1 = Valeur("BSTSCR1");
   ASSERT_TRUE(a.Signal(SIGTERM));

@@ -31,8 +31,8 @@
 
 #include <QApplication>
 
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 #include "score/scoreaff.h"
 
 namespace {
@@ -63,10 +63,8 @@ int32_t Demarre(HFEN h) {
   WowMsgPosteSansParam(h, CODE_A);
   moteur = std::thread([h] {
     WowMsgPosteSansParam(h, WOW_PEINT);
-    if (course)
-      Disposition();  // the layout as each level start once set it
-    else
-      ScoreDessinMemoireInit();  // the level start now: the ground from the layout
+    if (course) Disposition();      // the layout as each level start once set it
+    else ScoreDessinMemoireInit();  // the level start now: the ground from the layout
     etape.store(1, std::memory_order_relaxed);
     Attend(2);
     WowMsgPosteSansParam(h, CODE_FIN);
@@ -88,9 +86,9 @@ int32_t Fin(HFEN h) {
 }
 
 const WOW_EVNTFONCTION Table[] = {
-    {WOW_USER,  0, Demarre},
-    {CODE_A,    0, A},
-    {CODE_FIN,  0, Fin},
+    {WOW_USER, 0, Demarre},
+    {CODE_A, 0, A},
+    {CODE_FIN, 0, Fin},
     {WOW_PEINT, 0, Peint},
 };
 

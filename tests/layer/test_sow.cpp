@@ -92,18 +92,16 @@ TEST(SowChoix, StoredChoiceMuteOptionAndKeyM) {
     const char *stocke;  // SOUND before the run; null when absent
     bool muet;           // --mute
     int touches_m;
-    const char *apres;   // SOUND after the run; "?" when absent
+    const char *apres;  // SOUND after the run; "?" when absent
   } cas[] = {
-    {nullptr, false, 0, "?"},  // on by default, and the file left as it was
-    {nullptr, true, 0, "?"},   // --mute alone stores nothing
-    {nullptr, false, 1, "0"},  // M pressed: the choice is stored
-    {"0", false, 0, "0"},      // kept as it was
-    {"0", false, 1, "1"},      // M turns it back on
-    {"1", false, 1, "0"},
-    {"1", true, 0, "1"},       // --mute is for this run only
-    {"1", true, 1, "1"},       // M after --mute turns it on: the choice is on
-    {"1", true, 2, "0"},
-    {"x", false, 0, "1"},      // anything but 0 reads as on
+      {nullptr, false, 0, "?"},                        // on by default, and the file left as it was
+      {nullptr, true, 0, "?"},                         // --mute alone stores nothing
+      {nullptr, false, 1, "0"},                        // M pressed: the choice is stored
+      {"0", false, 0, "0"},                            // kept as it was
+      {"0", false, 1, "1"},                            // M turns it back on
+      {"1", false, 1, "0"},     {"1", true, 0, "1"},   // --mute is for this run only
+      {"1", true, 1, "1"},                             // M after --mute turns it on: the choice is on
+      {"1", true, 2, "0"},      {"x", false, 0, "1"},  // anything but 0 reads as on
   };
   for (auto c : cas) {
     EffaceReglages();

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "layer/gowvar.h"
-#include "layer/wowargs.h"
 #include "layer/prive/wowzoom.h"
+#include "layer/wowargs.h"
 
 namespace {
 
@@ -23,15 +23,23 @@ TEST(ZoomAuto, TheLargestWindowThatFitsNinetyPercentOfTheScreen) {
   struct Cas {
     int l, h, zoom;
   } cas[] = {
-      {1920, 1080, 2}, {1920, 1040, 2}, {1280, 800, 1}, {1366, 768, 1}, {2560, 1440, 3},
-      {2560, 1600, 3}, {3840, 2160, 4}, {800, 600, 1},  {400, 300, 1},  {0, 0, 1},
+      {1920, 1080, 2},
+      {1920, 1040, 2},
+      {1280, 800, 1},
+      {1366, 768, 1},
+      {2560, 1440, 3},
+      {2560, 1600, 3},
+      {3840, 2160, 4},
+      {800, 600, 1},
+      {400, 300, 1},
+      {0, 0, 1},
       // The height can decide too: a wide, low screen.
       {3840, 900, 2},
       // Exactly at 90 %: 1160 + 2 = 1162 = 90 % of 1291 (rounded down).
-      {1292, 1080, 2}, {1290, 1080, 1},
+      {1292, 1080, 2},
+      {1290, 1080, 1},
   };
-  for (const Cas &c : cas)
-    EXPECT_EQ(Wow_ZoomAuto(c.l, c.h, CADRE_L, CADRE_H), c.zoom) << c.l << "x" << c.h;
+  for (const Cas &c : cas) EXPECT_EQ(Wow_ZoomAuto(c.l, c.h, CADRE_L, CADRE_H), c.zoom) << c.l << "x" << c.h;
 }
 
 TEST(ZoomAuto, FullScreenTakesTheLargestZoomThatFitsUpToFour) {
@@ -46,7 +54,7 @@ TEST(ZoomValide, OnlyOneToFourAreZooms) {
   struct Cas {
     const char *texte;
     int zoom;
-  } cas[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"0", 0}, {"5", 0}, {"9", 0},  {"", 0},
+  } cas[] = {{"1", 1},  {"2", 2},  {"3", 3},  {"4", 4},  {"0", 0},  {"5", 0}, {"9", 0},    {"", 0},
              {"12", 0}, {" 2", 0}, {"2 ", 0}, {"-1", 0}, {"2x", 0}, {"x", 0}, {nullptr, 0}};
   for (const Cas &c : cas) EXPECT_EQ(Wow_ZoomValide(c.texte), c.zoom) << (c.texte ? c.texte : "null");
   for (int z : {-1, 0, 5, 100}) EXPECT_EQ(Wow_ZoomValide(z), 0) << z;
@@ -71,7 +79,7 @@ TEST(ZoomStocke, StoredOnlyWhenThePlayerChoseAndReadBackAtStart) {
   char texte[16];
   Wow_Args.zoom = 0;
 
-  EXPECT_EQ(Wow_ZoomDepart(), 0);  // no settings used yet: automatic
+  EXPECT_EQ(Wow_ZoomDepart(), 0);                            // no settings used yet: automatic
   GowVarLit("ZOOMTEST", "SPEED", "1", texte, sizeof texte);  // the game reads its settings
   GowVarEcrit("ZOOMTEST", "SPEED", "2");
   EXPECT_EQ(Wow_ZoomDepart(), 0);

@@ -36,8 +36,7 @@ class Panneau : public ::testing::Test {
   // Fills surface s with the brick picture, as a play field full of bricks.
   static void Briques(short s) {
     for (int y = 0; y < HAUTEUR; y += 16)
-      for (int x = 0; x < LARGEUR; x += 20)
-        GowAfficheSprite(s, SprMotSeg.idsprite, 73, x, y, 1);
+      for (int x = 0; x < LARGEUR; x += 20) GowAfficheSprite(s, SprMotSeg.idsprite, 73, x, y, 1);
   }
 
   // A level start and its repaint, with the panel's texts not yet written.
@@ -129,11 +128,7 @@ TEST_F(Panneau, ACharacterDrawnOverAnotherLeavesOnlyTheNewOne) {
     const char *nouveau;
   };
   const Cas cas[] = {
-    {"8", "1"},
-    {"0", "7"},
-    {"4", "2"},
-    {"88888", "01234"},
-    {"!", "M"},
+      {"8", "1"}, {"0", "7"}, {"4", "2"}, {"88888", "01234"}, {"!", "M"},
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE(c.nouveau);
@@ -144,8 +139,7 @@ TEST_F(Panneau, ACharacterDrawnOverAnotherLeavesOnlyTheNewOne) {
     ScorePrint(c.ancien, 410, 108);
     ScorePrint(c.nouveau, 410, 108);
     Image dessus = Ecran();
-    EXPECT_EQ(LitTexte(dessus, allume, 410, 108, static_cast<int>(std::strlen(c.nouveau)),
-                       "0123456789!M"),
+    EXPECT_EQ(LitTexte(dessus, allume, 410, 108, static_cast<int>(std::strlen(c.nouveau)), "0123456789!M"),
               c.nouveau);
     EXPECT_EQ(dessus.px, seul.px);
   }
@@ -209,10 +203,10 @@ TEST_F(Panneau, ValuesStandAtTheirPlacesAndComeBackAfterARepaint) {
     const char *vscore, *vvie, *vniveau;
   };
   const Cas cas[] = {
-    {0, 3, 0, "00000", "003", "001"},
-    {1234, 3, 0, "01234", "003", "001"},
-    {100000, 3, 0, "100000", "003", "001"},
-    {987654, 12, 99, "987654", "012", "100"},
+      {0, 3, 0, "00000", "003", "001"},
+      {1234, 3, 0, "01234", "003", "001"},
+      {100000, 3, 0, "100000", "003", "001"},
+      {987654, 12, 99, "987654", "012", "100"},
   };
   const SSPRMOTSEG &m = SprMotSeg;
   for (const Cas &c : cas) {

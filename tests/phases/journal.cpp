@@ -109,10 +109,10 @@ void __wrap__Z10ScorePrintPKcii(const char *t, int32_t x, int32_t y) {
   __real__Z10ScorePrintPKcii(t, x, y);
 }
 
-int32_t __real__Z16ScoreAfficheInitPKciiiiiii(const char *, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t);
-int32_t __wrap__Z16ScoreAfficheInitPKciiiiiii(const char *f, int32_t px, int32_t py, int32_t tx,
-                                               int32_t ty, int32_t it, int32_t ic, int32_t ifd) {
+int32_t __real__Z16ScoreAfficheInitPKciiiiiii(const char *, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t, int32_t);
+int32_t __wrap__Z16ScoreAfficheInitPKciiiiiii(const char *f, int32_t px, int32_t py, int32_t tx, int32_t ty,
+                                              int32_t it, int32_t ic, int32_t ifd) {
   Note("ScoreAfficheInit %s %d %d %d %d %d %d %d", f, px, py, tx, ty, it, ic, ifd);
   Dedans dd;
   return __real__Z16ScoreAfficheInitPKciiiiiii(f, px, py, tx, ty, it, ic, ifd);

@@ -39,8 +39,11 @@ class Bonus : public ::testing::Test {
 // --- Release -----------------------------------------------------------------
 
 TEST_F(Bonus, EachBonusBrickReleasesItsKindWhereTheBallIs) {
-  struct { char fond; int32_t genre, id; } cas[] = {
-    {'V', 0, 81}, {'P', 1, 84}, {'S', 2, 87}, {'B', 3, 90}, {'M', 4, 93}, {'R', 5, 102},
+  struct {
+    char fond;
+    int32_t genre, id;
+  } cas[] = {
+      {'V', 0, 81}, {'P', 1, 84}, {'S', 2, 87}, {'B', 3, 90}, {'M', 4, 93}, {'R', 5, 102},
   };
   for (auto c : cas) {
     Chute().etat = 0;
@@ -123,19 +126,18 @@ TEST_F(Bonus, LostBonusGoesFromTheScreenWithTheNineCellsAroundIt) {
   bonusmvt(&Chute());  // 20 -> 18: lost
   EXPECT_EQ(Chute().etat & 1, 0);
   // (45, 18) lies in column 2, row 22.
-  EXPECT_EQ(JournalLu(), (Journal{"DesFond1 1 21", "DesFond1 2 21", "DesFond1 3 21",
-                                  "DesFond1 1 22", "DesFond1 2 22", "DesFond1 3 22",
-                                  "DesFond1 1 23", "DesFond1 2 23", "DesFond1 3 23",
-                                  "efface ecran memoire 90 45 18 1"}));
+  EXPECT_EQ(JournalLu(), (Journal{"DesFond1 1 21", "DesFond1 2 21", "DesFond1 3 21", "DesFond1 1 22",
+                                  "DesFond1 2 22", "DesFond1 3 22", "DesFond1 1 23", "DesFond1 2 23",
+                                  "DesFond1 3 23", "efface ecran memoire 90 45 18 1"}));
 }
 
 TEST_F(Bonus, NineCellRepaintAtTheFieldsCornerNamesCellsOutsideTheGrid) {
   Chute().posx = 0;
   Chute().posy = 0;
   bonusefface(&Chute());
-  EXPECT_EQ(JournalLu(), (Journal{"DesFond1 -1 22", "DesFond1 0 22", "DesFond1 1 22",
-                                  "DesFond1 -1 23", "DesFond1 0 23", "DesFond1 1 23",
-                                  "DesFond1 -1 24", "DesFond1 0 24", "DesFond1 1 24"}));
+  EXPECT_EQ(JournalLu(),
+            (Journal{"DesFond1 -1 22", "DesFond1 0 22", "DesFond1 1 22", "DesFond1 -1 23", "DesFond1 0 23",
+                     "DesFond1 1 23", "DesFond1 -1 24", "DesFond1 0 24", "DesFond1 1 24"}));
 }
 
 TEST_F(Bonus, ServeDropsTheFallingBonusWithoutErasingIt) {
@@ -154,14 +156,20 @@ TEST_F(Bonus, ServeDropsTheFallingBonusWithoutErasingIt) {
 // --- Catch -------------------------------------------------------------------
 
 TEST_F(Bonus, EachKindTakesEffectWhenThePaddleCatchesIt) {
-  struct Etat { int32_t nbvie, score, attendref, compteur, phase, id_boule, comptbouler, missile; };
-  struct { char fond; Etat apres; const char *quoi; } cas[] = {
-    {'V', {3, 500, 0, 700, PHASE_JEU, 78, 0, 0}, "one more life"},
-    {'P', {2, 1500, 0, 700, PHASE_JEU, 78, 0, 0}, "1000 points"},
-    {'S', {2, 500, 1, 0, PHASE_JEU, 78, 0, 0}, "brake"},
-    {'B', {2, 500, 0, 700, PHASE_PERTE_DE_VIE, 78, 0, 0}, "bomb"},
-    {'M', {2, 500, 0, 700, PHASE_JEU, 78, 0, 1}, "missile"},
-    {'R', {2, 500, 0, 700, PHASE_JEU, 105, 5, 0}, "super ball"},
+  struct Etat {
+    int32_t nbvie, score, attendref, compteur, phase, id_boule, comptbouler, missile;
+  };
+  struct {
+    char fond;
+    Etat apres;
+    const char *quoi;
+  } cas[] = {
+      {'V', {3, 500, 0, 700, PHASE_JEU, 78, 0, 0}, "one more life"},
+      {'P', {2, 1500, 0, 700, PHASE_JEU, 78, 0, 0}, "1000 points"},
+      {'S', {2, 500, 1, 0, PHASE_JEU, 78, 0, 0}, "brake"},
+      {'B', {2, 500, 0, 700, PHASE_PERTE_DE_VIE, 78, 0, 0}, "bomb"},
+      {'M', {2, 500, 0, 700, PHASE_JEU, 78, 0, 1}, "missile"},
+      {'R', {2, 500, 0, 700, PHASE_JEU, 105, 5, 0}, "super ball"},
   };
   for (auto c : cas) {
     SprDonneesInit();
@@ -174,8 +182,8 @@ TEST_F(Bonus, EachKindTakesEffectWhenThePaddleCatchesIt) {
     COMPTBOULER = 0;
     ASSERT_EQ(BonusAjout(150, 40, c.fond), 0);
     RaquetteBonus(&Raquette(), &Chute());
-    Etat e{SprMotSeg.nbvie, SprMotSeg.score, Boule().attendref, COMPTEUR, SprMotSeg.phase,
-           Boule().id, COMPTBOULER, Missile().etat & 1};
+    Etat e{SprMotSeg.nbvie, SprMotSeg.score, Boule().attendref, COMPTEUR,
+           SprMotSeg.phase, Boule().id,      COMPTBOULER,       Missile().etat & 1};
     EXPECT_EQ(e.nbvie, c.apres.nbvie) << c.quoi;
     EXPECT_EQ(e.score, c.apres.score) << c.quoi;
     EXPECT_EQ(e.attendref, c.apres.attendref) << c.quoi;

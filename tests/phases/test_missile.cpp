@@ -39,9 +39,14 @@ class Missile : public ::testing::Test {
 // off, digits score as for the ball, letters score nothing and release no
 // bonus, and a '7' goes at once.
 TEST_F(Missile, ClearsItsColumnOnTheWayUp) {
-  struct { int r; char c; int32_t points; bool compte; } cas[] = {
-    {20, '3', 30, true},  {16, 'X', 0, false}, {12, '7', 70, true},
-    {9, 'V', 0, true},    {5, 'B', 0, true},   {0, '1', 10, true},
+  struct {
+    int r;
+    char c;
+    int32_t points;
+    bool compte;
+  } cas[] = {
+      {20, '3', 30, true}, {16, 'X', 0, false}, {12, '7', 70, true},
+      {9, 'V', 0, true},   {5, 'B', 0, true},   {0, '1', 10, true},
   };
   int32_t compte = 0;
   for (auto c : cas) {

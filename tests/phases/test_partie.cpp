@@ -19,10 +19,10 @@ namespace {
 
 const std::string kRangee = "1111111111111111111\n";
 const std::vector<std::string> kNiveaux = {
-  // Level 1: one row of 19 bricks; the walls at its ends do not count.
-  "\n\n\n\n\n\n" + kRangee + "\n\nX.................X\n",
-  // Level 2: three rows of '3', enough that a few balls cannot clear it.
-  "\n\n\n3333333333333333333\n3333333333333333333\n3333333333333333333\n",
+    // Level 1: one row of 19 bricks; the walls at its ends do not count.
+    "\n\n\n\n\n\n" + kRangee + "\n\nX.................X\n",
+    // Level 2: three rows of '3', enough that a few balls cannot clear it.
+    "\n\n\n3333333333333333333\n3333333333333333333\n3333333333333333333\n",
 };
 
 class Partie : public ::testing::Test {

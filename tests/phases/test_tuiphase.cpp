@@ -24,9 +24,9 @@ namespace {
 using Journal = std::vector<std::string>;
 
 const std::vector<std::string> kNiveaux = {
-  "..1234567.\n"
-  "XXVPSBMRX.\n",
-  "X.X.X\n",
+    "..1234567.\n"
+    "XXVPSBMRX.\n",
+    "X.X.X\n",
 };
 
 class Phase : public ::testing::Test {
@@ -54,7 +54,10 @@ std::string Poste() { return "poste " + std::to_string(DHHFEN) + " 507"; }
 // The explosion at the paddle's place, then "TRY AGAIN" only when a life
 // remains after this one.
 TEST_F(Phase, LifeLossShowsTheExplosionThenTryAgainOnlyWhenALifeRemains) {
-  struct { int32_t nbvie; bool encore; } cas[] = {{3, true}, {2, true}, {1, false}};
+  struct {
+    int32_t nbvie;
+    bool encore;
+  } cas[] = {{3, true}, {2, true}, {1, false}};
   for (auto c : cas) {
     SprMotSeg.nbvie = c.nbvie;
     Raquette().posx = 123;
@@ -111,7 +114,9 @@ TEST_F(Phase, NewGameChosenDuringTheExplosionStartsWhenItEnds) {
 // --- The other actions -------------------------------------------------------
 
 TEST_F(Phase, ServePauseShowsPaddleAndBallWithoutTheirFrame) {
-  struct { int32_t id_raquette, ibmp, id_boule; } cas[] = {{70, 0, 78}, {70, 2, 105}};
+  struct {
+    int32_t id_raquette, ibmp, id_boule;
+  } cas[] = {{70, 0, 78}, {70, 2, 105}};
   for (auto c : cas) {
     Raquette().id = c.id_raquette;
     Raquette().ibmp = c.ibmp;
@@ -122,8 +127,7 @@ TEST_F(Phase, ServePauseShowsPaddleAndBallWithoutTheirFrame) {
     Boule().posy = 52;
     JeuEnPause();
     EXPECT_EQ(JournalLu(), (Journal{"affiche ecran sprites 70 190 20 1",
-                                   "affiche ecran sprites " + std::to_string(c.id_boule) +
-                                       " 206 52 1"}));
+                                    "affiche ecran sprites " + std::to_string(c.id_boule) + " 206 52 1"}));
   }
 }
 
@@ -172,11 +176,14 @@ TEST_F(Phase, ScoreAndLifeGainsAreShownOnThePanelAtOnce) {
 // The cleared level, against what else may have changed the phase in the
 // same tick.
 TEST_F(Phase, ClearedLevelAgainstTheOtherPhaseChangesOfTheTick) {
-  struct { int32_t avant, apres; const char *pourquoi; } cas[] = {
-    {PHASE_JEU, PHASE_FIN_DE_TABLEAU, "play running"},
-    {PHASE_EN_PAUSE, PHASE_FIN_DE_TABLEAU, "pause stored in this tick gives way"},
-    {PHASE_PERTE_DE_VIE, PHASE_FIN_DE_TABLEAU, "ball lost earlier in this tick gives way"},
-    {PHASE_DEBUT_DE_PARTIE, PHASE_DEBUT_DE_PARTIE, "new game chosen meanwhile stays"},
+  struct {
+    int32_t avant, apres;
+    const char *pourquoi;
+  } cas[] = {
+      {PHASE_JEU, PHASE_FIN_DE_TABLEAU, "play running"},
+      {PHASE_EN_PAUSE, PHASE_FIN_DE_TABLEAU, "pause stored in this tick gives way"},
+      {PHASE_PERTE_DE_VIE, PHASE_FIN_DE_TABLEAU, "ball lost earlier in this tick gives way"},
+      {PHASE_DEBUT_DE_PARTIE, PHASE_DEBUT_DE_PARTIE, "new game chosen meanwhile stays"},
   };
   for (auto c : cas) {
     SprMotSeg.phase = c.avant;
@@ -214,11 +221,9 @@ TEST_F(Phase, LevelStartLoadsCountsAndDrawsTheLevelThenAsksForARepaint) {
   Missile().etat = 1;
   SprMotSeg.dessine = 0;
   JeuDebutDeTableau();
-  EXPECT_EQ(JournalLu(),
-            (Journal{"KbLitDec 0", "pinceau memoire 0 1 0", "rectangle memoire 0 0 580 384 1",
-                     "pinceau ecran 0 1 0", "rectangle ecran 0 0 580 384 1",
-                     "ScoreDessinMemoireInit",
-                     "KbDessineDecors memoire sprites", Poste()}));
+  EXPECT_EQ(JournalLu(), (Journal{"KbLitDec 0", "pinceau memoire 0 1 0", "rectangle memoire 0 0 580 384 1",
+                                  "pinceau ecran 0 1 0", "rectangle ecran 0 0 580 384 1",
+                                  "ScoreDessinMemoireInit", "KbDessineDecors memoire sprites", Poste()}));
   EXPECT_EQ(Bonus().etat, 0);
   EXPECT_EQ(Missile().etat, 0);
   EXPECT_EQ(SprMotSeg.dessine, 1);
@@ -229,11 +234,15 @@ TEST_F(Phase, LevelStartLoadsCountsAndDrawsTheLevelThenAsksForARepaint) {
 // level of walls only has none: it is passed over for the next level, as if
 // cleared, so that it cannot hold the player for good.
 TEST_F(Phase, LevelStartTakesTheLevelOfTheCounterAndCountsItsBricks) {
-  struct { int32_t itableau; Journal lus; int32_t niveau, itableau_apres, briques; } cas[] = {
-    {0, {"KbLitDec 0"},               0, 0, 13},
-    {1, {"KbLitDec 1", "KbLitDec 0"}, 0, 2, 13},
-    {2, {"KbLitDec 0"},               0, 2, 13},
-    {5, {"KbLitDec 1", "KbLitDec 0"}, 0, 6, 13},
+  struct {
+    int32_t itableau;
+    Journal lus;
+    int32_t niveau, itableau_apres, briques;
+  } cas[] = {
+      {0, {"KbLitDec 0"}, 0, 0, 13},
+      {1, {"KbLitDec 1", "KbLitDec 0"}, 0, 2, 13},
+      {2, {"KbLitDec 0"}, 0, 2, 13},
+      {5, {"KbLitDec 1", "KbLitDec 0"}, 0, 6, 13},
   };
   for (const auto &c : cas) {
     SprMotSeg.itableau = c.itableau;
@@ -254,22 +263,22 @@ TEST_F(Phase, LevelStartTakesTheLevelOfTheCounterAndCountsItsBricks) {
 // grid is emptied and the main window is asked to end the game as it does
 // for a missing file.
 TEST_F(Phase, LevelStartReadsTheFileAsItStandsNow) {
-  const std::string plus_de_niveau = "poste " + std::to_string(DHHFEN) + " " +
-                                     std::to_string(MSG_PLUS_DE_NIVEAU);
+  const std::string plus_de_niveau =
+      "poste " + std::to_string(DHHFEN) + " " + std::to_string(MSG_PLUS_DE_NIVEAU);
   struct Cas {
     const char *nom;
     bool present;
     std::vector<std::string> niveaux;
-    char annonce;       // the header's level count, 0: as many as held
+    char annonce;  // the header's level count, 0: as many as held
     int32_t itableau, itableau_apres;
-    bool fini;         // the end asked of the main window
+    bool fini;          // the end asked of the main window
     const char *case0;  // the first cell afterwards
   } cas[] = {
-    {"three new levels: counter 4 is level 1", true,  {"1\n", "2\n", "3\n"}, 0, 4, 4, false, "2"},
-    {"one new level",                          true,  {"4\n"},               0, 7, 7, false, "4"},
-    {"third record missing: the next level",   true,  {"5\n", "6\n"},       3, 2, 3, false, "5"},
-    {"only walls",                             true,  {"XXX\n"},             0, 0, 1, true,  "."},
-    {"removed",                                false, {},                     0, 2, 2, true,  "."},
+      {"three new levels: counter 4 is level 1", true, {"1\n", "2\n", "3\n"}, 0, 4, 4, false, "2"},
+      {"one new level", true, {"4\n"}, 0, 7, 7, false, "4"},
+      {"third record missing: the next level", true, {"5\n", "6\n"}, 3, 2, 3, false, "5"},
+      {"only walls", true, {"XXX\n"}, 0, 0, 1, true, "."},
+      {"removed", false, {}, 0, 2, 2, true, "."},
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE(c.nom);

@@ -15,9 +15,7 @@ QImage Bitmap(int id) { return QImage(QString(":/bitmaps/%1.xpm").arg(id)); }
 // 0x00RRGGBB of a pixel, top row first (the image's own orientation).
 unsigned Rgb(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
 
-bool Gris(unsigned c) {
-  return (c >> 16 & 0xFF) == (c >> 8 & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF);
-}
+bool Gris(unsigned c) { return (c >> 16 & 0xFF) == (c >> 8 & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF); }
 
 const unsigned kBlanc = 0xFFFFFF;
 const unsigned kNoir = 0x000000;
@@ -67,8 +65,7 @@ TEST(Pictures, PanelDotsHaveTheirPattern) {
 // so no coloured box shows around a ball, a capsule or the paddle. The
 // empty cell is black all over.
 TEST(Pictures, SpritesStandOnTheBlackField) {
-  const int sprites[] = {70, 71, 72, 78, 105, 101, 81, 84, 87, 90, 93, 102,
-                         96, 97, 98, 99, 100};
+  const int sprites[] = {70, 71, 72, 78, 105, 101, 81, 84, 87, 90, 93, 102, 96, 97, 98, 99, 100};
   for (int id : sprites) {
     QImage img = Bitmap(id);
     ASSERT_FALSE(img.isNull()) << id;

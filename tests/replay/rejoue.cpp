@@ -113,10 +113,16 @@ Script LitScript(const std::string &chemin) {
 
 int32_t *Champ(SOWSPRITE &s, const std::string &nom) {
   static const std::map<std::string, int32_t SOWSPRITE::*> champs = {
-    {"id", &SOWSPRITE::id},     {"etat", &SOWSPRITE::etat},   {"posx", &SOWSPRITE::posx},
-    {"posy", &SOWSPRITE::posy}, {"pasx", &SOWSPRITE::pasx},   {"pasy", &SOWSPRITE::pasy},
-    {"attendref", &SOWSPRITE::attendref}, {"attend", &SOWSPRITE::attend},
-    {"it", &SOWSPRITE::it},     {"ibmp", &SOWSPRITE::ibmp},
+      {"id", &SOWSPRITE::id},
+      {"etat", &SOWSPRITE::etat},
+      {"posx", &SOWSPRITE::posx},
+      {"posy", &SOWSPRITE::posy},
+      {"pasx", &SOWSPRITE::pasx},
+      {"pasy", &SOWSPRITE::pasy},
+      {"attendref", &SOWSPRITE::attendref},
+      {"attend", &SOWSPRITE::attend},
+      {"it", &SOWSPRITE::it},
+      {"ibmp", &SOWSPRITE::ibmp},
   };
   auto i = champs.find(nom);
   return i == champs.end() ? nullptr : &(s.*(i->second));
@@ -148,17 +154,17 @@ void Pilote(int32_t &tenue) {
 }
 
 void EcritSprite(std::ostream &o, const char *nom, const SOWSPRITE &s) {
-  o << nom << ": id " << s.id << " etat " << s.etat << " pos " << s.posx << "," << s.posy
-    << " avant " << s.x1 << "," << s.y1 << " pas " << s.pasx << "," << s.pasy << " attendref "
-    << s.attendref << " attend " << s.attend << " it " << s.it << " ibmp " << s.ibmp << "\n";
+  o << nom << ": id " << s.id << " etat " << s.etat << " pos " << s.posx << "," << s.posy << " avant " << s.x1
+    << "," << s.y1 << " pas " << s.pasx << "," << s.pasy << " attendref " << s.attendref << " attend "
+    << s.attend << " it " << s.it << " ibmp " << s.ibmp << "\n";
 }
 
 void EcritEtat(std::ostream &o, int passe) {
   const SSPRMOTSEG &m = SprMotSeg;
   o << "== passe " << passe << "\n";
-  o << "phase " << m.phase << " score " << m.score << " vies " << m.nbvie << " niveau "
-    << m.itableau + 1 << " briques " << NBBRIQUE << " compteur " << COMPTEUR << " comptbouler "
-    << COMPTBOULER << " bonus_type " << BONUS_TYPE << " direction " << m.direction << "\n";
+  o << "phase " << m.phase << " score " << m.score << " vies " << m.nbvie << " niveau " << m.itableau + 1
+    << " briques " << NBBRIQUE << " compteur " << COMPTEUR << " comptbouler " << COMPTBOULER << " bonus_type "
+    << BONUS_TYPE << " direction " << m.direction << "\n";
   o << "meilleurs";
   for (int i = 0; i < 3; i++) o << " " << m.bstscr[i] << "/" << m.bstlvl[i];
   o << "\n";
@@ -179,15 +185,18 @@ struct Suivi {
 };
 
 Suivi Releve() {
-  return {SprMotSeg.phase,          SprMotSeg.nbvie,
-          SpriteTab[SPR_BONUS].etat & 1, SpriteTab[SPR_BONUS].id,
-          SpriteTab[SPR_MISSILE].etat & 1, SpriteTab[SPR_BOULE].id,
+  return {SprMotSeg.phase,
+          SprMotSeg.nbvie,
+          SpriteTab[SPR_BONUS].etat & 1,
+          SpriteTab[SPR_BONUS].id,
+          SpriteTab[SPR_MISSILE].etat & 1,
+          SpriteTab[SPR_BOULE].id,
           SpriteTab[SPR_BOULE].attendref};
 }
 
 void EcritSuivi(std::ostream &o, int passe, const Suivi &s) {
-  o << "passe " << passe << ": phase " << s.phase << " score " << SprMotSeg.score << " vies "
-    << s.vies << " niveau " << SprMotSeg.itableau + 1 << " briques " << NBBRIQUE;
+  o << "passe " << passe << ": phase " << s.phase << " score " << SprMotSeg.score << " vies " << s.vies
+    << " niveau " << SprMotSeg.itableau + 1 << " briques " << NBBRIQUE;
   if (s.bonus) o << " capsule " << s.bonus_id;
   if (s.missile) o << " missile";
   o << " boule " << s.boule_id << "/" << s.attendref << "\n";
@@ -195,12 +204,17 @@ void EcritSuivi(std::ostream &o, int passe, const Suivi &s) {
 
 // The sounds by number, as the log names them.
 const char *const NomsSons[] = {
-  "service", "mur", "raquette",
-  "brique1", "brique2", "brique3", "brique4", "brique5", "brique6", "brique7",
-  "felure", "murX",
-  "capsule-vie", "capsule-points", "capsule-frein", "capsule-bombe", "capsule-missile",
-  "capsule-superboule",
-  "missile", "vie-perdue", "niveau-fini", "fin-de-partie",
+    "service",         "mur",
+    "raquette",        "brique1",
+    "brique2",         "brique3",
+    "brique4",         "brique5",
+    "brique6",         "brique7",
+    "felure",          "murX",
+    "capsule-vie",     "capsule-points",
+    "capsule-frein",   "capsule-bombe",
+    "capsule-missile", "capsule-superboule",
+    "missile",         "vie-perdue",
+    "niveau-fini",     "fin-de-partie",
 };
 static_assert(sizeof NomsSons / sizeof NomsSons[0] == NB_SONS_JEU);
 
@@ -378,8 +392,7 @@ TEST_P(Rejeu, EndStateMatchesTheExpectedText) {
   }
   std::string attendu = Lit(chemin);
   ASSERT_FALSE(attendu.empty()) << "no expected file " << chemin;
-  EXPECT_TRUE(attendu == obtenu) << nom << " differs from " << chemin << "\n"
-                                 << Difference(attendu, obtenu);
+  EXPECT_TRUE(attendu == obtenu) << nom << " differs from " << chemin << "\n" << Difference(attendu, obtenu);
 }
 
 // What one pass of a logged replay left: the phase, the capsule's picture
@@ -469,8 +482,8 @@ TEST(SonsDUnePartie, EachRuleAsksForItsSoundInThePassItActs) {
       EXPECT_EQ(avant.phase, PHASE_FIN_DE_PARTIE);
     }
     for (int k = 0; k < 6; k++)
-      EXPECT_EQ(Demande(p, noms_capsules[k]), avant.capsule == capsules[k] && p.capsule == 0 &&
-                                                  avant.phase == PHASE_JEU)
+      EXPECT_EQ(Demande(p, noms_capsules[k]),
+                avant.capsule == capsules[k] && p.capsule == 0 && avant.phase == PHASE_JEU)
           << noms_capsules[k];
     EXPECT_EQ(Demande(p, "missile"), !avant.missile && p.missile);
     for (const char *jeu : {"mur", "murX", "raquette", "felure", "brique1", "brique6", "brique7"})

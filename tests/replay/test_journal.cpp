@@ -125,8 +125,8 @@ TEST_F(Journal, AGamePlayedToItsEndIsSavedAndChecksAgainToItsResult) {
   EXPECT_TRUE(NomDeRejeu(sauves[0], score)) << sauves[0];
   std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
   // One line per change, the result stated in the header.
-  EXPECT_NE(texte.find("\nresult score " + std::to_string(score) + " level " +
-                       std::to_string(niveau) + " lives 0 passes "),
+  EXPECT_NE(texte.find("\nresult score " + std::to_string(score) + " level " + std::to_string(niveau) +
+                       " lives 0 passes "),
             std::string::npos)
       << texte;
   EXPECT_NE(texte.find(" phase 5\n"), std::string::npos) << "the pause is not in the record\n" << texte;
@@ -189,21 +189,21 @@ struct Refus {
 };
 
 const Refus RefusTab[] = {
-  {"empty", "", "", "not a Tuilerondo replay"},
-  {"notareplay", "", "hello\n", "not a Tuilerondo replay"},
-  {"format", "tuilerondo-replay 1", "tuilerondo-replay 2", "format 2"},
-  {"version", "version 1.0", "version 0.9", "version 0.9 of the game, this is version 1.0"},
-  {"levelsize", "levels size ", "levels size 9", "another level file (size 9"},
-  {"levelsum", " checksum ", " checksum ", "another level file"},  // one digit changed below
-  {"toolong", "recordable yes", "recordable no: the game was too long, the record stops at pass 77",
-   "too long to be recorded (the game was too long, the record stops at pass 77)"},
-  {"cut", "end\n", "", "cut short"},
-  {"field", "changes\n", "changes\n3 colour 2\n", "\"colour\" is not a field"},
-  {"value", "changes\n", "changes\n3 direction 3\n", "3 is not a value of direction"},
-  {"order", "changes\n", "changes\n9 direction 4\n8 direction 0\n", "out of order"},
-  {"pass", "changes\n", "changes\n-1 direction 4\n", "outside the game"},
-  {"start", "start speed", "start nothing 1\nstart speed", "\"nothing\" is not part"},
-  {"header", "result score", "resultat score", "\"resultat\" is not part of a replay"},
+    {"empty", "", "", "not a Tuilerondo replay"},
+    {"notareplay", "", "hello\n", "not a Tuilerondo replay"},
+    {"format", "tuilerondo-replay 1", "tuilerondo-replay 2", "format 2"},
+    {"version", "version 1.0", "version 0.9", "version 0.9 of the game, this is version 1.0"},
+    {"levelsize", "levels size ", "levels size 9", "another level file (size 9"},
+    {"levelsum", " checksum ", " checksum ", "another level file"},  // one digit changed below
+    {"toolong", "recordable yes", "recordable no: the game was too long, the record stops at pass 77",
+     "too long to be recorded (the game was too long, the record stops at pass 77)"},
+    {"cut", "end\n", "", "cut short"},
+    {"field", "changes\n", "changes\n3 colour 2\n", "\"colour\" is not a field"},
+    {"value", "changes\n", "changes\n3 direction 3\n", "3 is not a value of direction"},
+    {"order", "changes\n", "changes\n9 direction 4\n8 direction 0\n", "out of order"},
+    {"pass", "changes\n", "changes\n-1 direction 4\n", "outside the game"},
+    {"start", "start speed", "start nothing 1\nstart speed", "\"nothing\" is not part"},
+    {"header", "result score", "resultat score", "\"resultat\" is not part of a replay"},
 };
 
 class JournalRefuse : public Journal, public ::testing::WithParamInterface<Refus> {};

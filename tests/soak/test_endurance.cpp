@@ -32,7 +32,7 @@ void Libere(void *p) {
   vivants.fetch_sub(1, std::memory_order_relaxed);
   std::free(p);
 }
-}
+}  // namespace
 void *operator new(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void *p = std::malloc(n ? n : 1)) {
@@ -96,7 +96,8 @@ std::string Ecarts(int32_t phase_avant, int32_t score_avant) {
     }
     int32_t w = SpriteBmpTab[b].bmpcx, h = SpriteBmpTab[b].bmpcy;
     if (s.posx < 0 || s.posy < 0 || s.posx + w > CHAMP_TX || s.posy + h > CHAMP_TY)
-      e << "sprite " << i << " at " << s.posx << "," << s.posy << " (" << w << "x" << h << ") off the field; ";
+      e << "sprite " << i << " at " << s.posx << "," << s.posy << " (" << w << "x" << h
+        << ") off the field; ";
   }
   return e.str();
 }

@@ -9,8 +9,7 @@
 
 Image ImageSurface(short surface) {
   Image image;
-  if (surface < 0 || surface >= GOW_NBDESSIN || !(TowDessin[surface].etat & GOW_UTILISE))
-    return image;
+  if (surface < 0 || surface >= GOW_NBDESSIN || !(TowDessin[surface].etat & GOW_UTILISE)) return image;
   image.tx = TowDessin[surface].tx;
   image.ty = TowDessin[surface].ty;
   image.px.resize(static_cast<size_t>(image.tx) * image.ty);
@@ -64,8 +63,7 @@ std::string LitTexte(const Image &ecran, const Image &point, int x, int bas, int
                      const std::string &alphabet) {
   std::string texte;
   for (int i = 0; i < n; i++)
-    texte.push_back(CarDeDefinition(LitDefinition(ecran, point, x + 4 * point.tx * i, bas),
-                                    alphabet));
+    texte.push_back(CarDeDefinition(LitDefinition(ecran, point, x + 4 * point.tx * i, bas), alphabet));
   return texte;
 }
 
@@ -89,8 +87,8 @@ bool EcritPng(const Image &image, const std::string &chemin) {
   QImage q(image.tx, image.ty, QImage::Format_RGB32);
   for (int l = 0; l < image.ty; l++)
     for (int c = 0; c < image.tx; c++) {
-        uint32_t v = image.At(c, l);  // 0x00BBGGRR
-        q.setPixel(c, l, 0xff000000u | (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff));
-      }
+      uint32_t v = image.At(c, l);  // 0x00BBGGRR
+      q.setPixel(c, l, 0xff000000u | (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff));
+    }
   return q.save(QString::fromStdString(chemin), "PNG");
 }

@@ -7,8 +7,7 @@
 #include "mainwin/tuiwin.h"
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   SprJeu(&JeuTuilerondo);  // the game's table, as the main window hands it over
   ::testing::InitGoogleTest(&argc, argv);

@@ -17,8 +17,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 
 namespace {
 
@@ -89,15 +89,15 @@ class Dispatch : public ::testing::Test {
 // ---- the table scan -------------------------------------------------------
 
 const WOW_EVNTFONCTION TableScan[] = {
-    {WOW_TOUCHE_PRESSEE,   80,     Note<1>},  // P
-    {WOW_TOUCHE_PRESSEE,   80,     Note<2>},  // P again: never reached
-    {WOW_TOUCHE_PRESSEE,   4098,   Note<3>},  // left arrow
-    {WOW_MENU,             -1,     Note<4>},  // command 0xFFFF read as -1
-    {WOW_MENU,             1040,   Note<5>},  // Game, New
-    {WOW_MENU,             65535,  Note<6>},  // can never match: ids are 16-bit signed
-    {WOW_PEINT,            123,    Note<7>},  // id not compared for repaint
-    {WOW_USER,             0,      Note<8>},  // application code
-    {WOW_USER + 1,         0,      Note<9>},  // beyond the registered row count
+    {WOW_TOUCHE_PRESSEE, 80, Note<1>},    // P
+    {WOW_TOUCHE_PRESSEE, 80, Note<2>},    // P again: never reached
+    {WOW_TOUCHE_PRESSEE, 4098, Note<3>},  // left arrow
+    {WOW_MENU, -1, Note<4>},              // command 0xFFFF read as -1
+    {WOW_MENU, 1040, Note<5>},            // Game, New
+    {WOW_MENU, 65535, Note<6>},           // can never match: ids are 16-bit signed
+    {WOW_PEINT, 123, Note<7>},            // id not compared for repaint
+    {WOW_USER, 0, Note<8>},               // application code
+    {WOW_USER + 1, 0, Note<9>},           // beyond the registered row count
 };
 
 TEST_F(Dispatch, FirstMatchingRowRunsWithItsIdReadAsSigned16Bits) {
@@ -109,16 +109,16 @@ TEST_F(Dispatch, FirstMatchingRowRunsWithItsIdReadAsSigned16Bits) {
     const char *attendu;  // the handler run, "" for none
   };
   const Cas cas[] = {
-      {"two rows match: the first wins",           WOW_TOUCHE_PRESSEE, 80,      1, "1@0"},
-      {"a later row matches by id",                WOW_TOUCHE_PRESSEE, 4098,    1, "3@0"},
-      {"key with no row",                          WOW_TOUCHE_PRESSEE, 81,      1, ""},
-      {"release has no row although press has",    WOW_TOUCHE_RELACHEE, 80,     1, ""},
-      {"command 0xFFFF is -1",                     WOW_MENU,           0xFFFF,  1, "4@0"},
-      {"high bits of a command are dropped",       WOW_MENU,           0x10410, 1, "5@0"},
-      {"command 1045 has no row",                  WOW_MENU,           1045,    1, ""},
-      {"repaint matches whatever the row's id",    WOW_PEINT,          0,       0, "7@0"},
-      {"application code",                         WOW_USER,           0,       0, "8@0"},
-      {"row past the count is not scanned",        WOW_USER + 1,       0,       0, ""},
+      {"two rows match: the first wins", WOW_TOUCHE_PRESSEE, 80, 1, "1@0"},
+      {"a later row matches by id", WOW_TOUCHE_PRESSEE, 4098, 1, "3@0"},
+      {"key with no row", WOW_TOUCHE_PRESSEE, 81, 1, ""},
+      {"release has no row although press has", WOW_TOUCHE_RELACHEE, 80, 1, ""},
+      {"command 0xFFFF is -1", WOW_MENU, 0xFFFF, 1, "4@0"},
+      {"high bits of a command are dropped", WOW_MENU, 0x10410, 1, "5@0"},
+      {"command 1045 has no row", WOW_MENU, 1045, 1, ""},
+      {"repaint matches whatever the row's id", WOW_PEINT, 0, 0, "7@0"},
+      {"application code", WOW_USER, 0, 0, "8@0"},
+      {"row past the count is not scanned", WOW_USER + 1, 0, 0, ""},
   };
   ASSERT_EQ(WowFenetreTableReponse(100, 8, TableScan, nullptr), 0);
   for (const Cas &c : cas) {
@@ -184,22 +184,22 @@ TEST_F(Dispatch, UnregisteredNumberMakesNoWindow) {
 // ---- keys -------------------------------------------------------------------
 
 const WOW_EVNTFONCTION TableTouches[] = {
-    {WOW_TOUCHE_PRESSEE,   4096,  Note<4096>},   // up
-    {WOW_TOUCHE_PRESSEE,   4097,  Note<4097>},   // down
-    {WOW_TOUCHE_PRESSEE,   4098,  Note<4098>},   // left
-    {WOW_TOUCHE_PRESSEE,   4099,  Note<4099>},   // right
-    {WOW_TOUCHE_PRESSEE,   80,    Note<80>},     // P
-    {WOW_TOUCHE_PRESSEE,   65,    Note<65>},     // A
-    {WOW_TOUCHE_PRESSEE,   48,    Note<48>},     // 0
-    {WOW_TOUCHE_PRESSEE,   96,    Note<96>},     // keypad 0
-    {WOW_TOUCHE_PRESSEE,   112,   Note<112>},    // F1
-    {WOW_TOUCHE_PRESSEE,   123,   Note<123>},    // F12
-    {WOW_TOUCHE_PRESSEE,   32,    Note<32>},     // space
-    {WOW_TOUCHE_PRESSEE,   13,    Note<13>},     // return
-    {WOW_TOUCHE_PRESSEE,   27,    Note<27>},     // escape
-    {WOW_TOUCHE_RELACHEE,  4098,  Note<-4098>},  // left up
-    {WOW_TOUCHE_RELACHEE,  80,    Note<-80>},    // P up
-    {WOW_FERME,            0,     Note<511>},    // close box
+    {WOW_TOUCHE_PRESSEE, 4096, Note<4096>},    // up
+    {WOW_TOUCHE_PRESSEE, 4097, Note<4097>},    // down
+    {WOW_TOUCHE_PRESSEE, 4098, Note<4098>},    // left
+    {WOW_TOUCHE_PRESSEE, 4099, Note<4099>},    // right
+    {WOW_TOUCHE_PRESSEE, 80, Note<80>},        // P
+    {WOW_TOUCHE_PRESSEE, 65, Note<65>},        // A
+    {WOW_TOUCHE_PRESSEE, 48, Note<48>},        // 0
+    {WOW_TOUCHE_PRESSEE, 96, Note<96>},        // keypad 0
+    {WOW_TOUCHE_PRESSEE, 112, Note<112>},      // F1
+    {WOW_TOUCHE_PRESSEE, 123, Note<123>},      // F12
+    {WOW_TOUCHE_PRESSEE, 32, Note<32>},        // space
+    {WOW_TOUCHE_PRESSEE, 13, Note<13>},        // return
+    {WOW_TOUCHE_PRESSEE, 27, Note<27>},        // escape
+    {WOW_TOUCHE_RELACHEE, 4098, Note<-4098>},  // left up
+    {WOW_TOUCHE_RELACHEE, 80, Note<-80>},      // P up
+    {WOW_FERME, 0, Note<511>},                 // close box
 };
 
 void Envoie(QWidget *w, QEvent::Type t, int cle, Qt::KeyboardModifiers mod = Qt::NoModifier,
@@ -217,22 +217,22 @@ TEST_F(Dispatch, QtKeysArriveAsTheGamesKeyCodes) {
     const char *attendu;
   };
   const Cas cas[] = {
-      {Qt::Key_Up,     Qt::NoModifier,      "",  "4096@0"},
-      {Qt::Key_Down,   Qt::NoModifier,      "",  "4097@0"},
-      {Qt::Key_Left,   Qt::NoModifier,      "",  "4098@0"},
-      {Qt::Key_Right,  Qt::NoModifier,      "",  "4099@0"},
-      {Qt::Key_P,      Qt::NoModifier,      "p", "80@0"},
-      {Qt::Key_P,      Qt::ShiftModifier,   "P", "80@0"},
-      {Qt::Key_A,      Qt::NoModifier,      "a", "65@0"},
-      {Qt::Key_0,      Qt::NoModifier,      "0", "48@0"},
-      {Qt::Key_0,      Qt::KeypadModifier,  "0", "96@0"},
-      {Qt::Key_F1,     Qt::NoModifier,      "",  "112@0"},
-      {Qt::Key_F12,    Qt::NoModifier,      "",  "123@0"},
-      {Qt::Key_Space,  Qt::NoModifier,      " ", "32@0"},
-      {Qt::Key_Return, Qt::NoModifier,      "\r", "13@0"},
-      {Qt::Key_Enter,  Qt::KeypadModifier,  "\r", "13@0"},
-      {Qt::Key_Escape, Qt::NoModifier,      "",  "27@0"},
-      {Qt::Key_Q,      Qt::NoModifier,      "q", ""},  // no row: nothing at all
+      {Qt::Key_Up, Qt::NoModifier, "", "4096@0"},
+      {Qt::Key_Down, Qt::NoModifier, "", "4097@0"},
+      {Qt::Key_Left, Qt::NoModifier, "", "4098@0"},
+      {Qt::Key_Right, Qt::NoModifier, "", "4099@0"},
+      {Qt::Key_P, Qt::NoModifier, "p", "80@0"},
+      {Qt::Key_P, Qt::ShiftModifier, "P", "80@0"},
+      {Qt::Key_A, Qt::NoModifier, "a", "65@0"},
+      {Qt::Key_0, Qt::NoModifier, "0", "48@0"},
+      {Qt::Key_0, Qt::KeypadModifier, "0", "96@0"},
+      {Qt::Key_F1, Qt::NoModifier, "", "112@0"},
+      {Qt::Key_F12, Qt::NoModifier, "", "123@0"},
+      {Qt::Key_Space, Qt::NoModifier, " ", "32@0"},
+      {Qt::Key_Return, Qt::NoModifier, "\r", "13@0"},
+      {Qt::Key_Enter, Qt::KeypadModifier, "\r", "13@0"},
+      {Qt::Key_Escape, Qt::NoModifier, "", "27@0"},
+      {Qt::Key_Q, Qt::NoModifier, "q", ""},  // no row: nothing at all
   };
   HFEN h = Cree(100, TableTouches, 16);
   for (const Cas &c : cas) {
@@ -264,27 +264,41 @@ TEST_F(Dispatch, X11RepeatPairsReachTheGameAsRepeatedPressesOnly) {
   const std::string G = "4098@0", Gr = "-4098@0", Pp = "80@0", Pr = "-80@0";
   const Cas cas[] = {
       {"marked pairs are repeats; the real release comes once",
-       {{P, Qt::Key_Left, false, 100}, {R, Qt::Key_Left, true, 350}, {P, Qt::Key_Left, true, 350},
-        {R, Qt::Key_Left, true, 383}, {P, Qt::Key_Left, true, 383}, {R, Qt::Key_Left, false, 400}},
+       {{P, Qt::Key_Left, false, 100},
+        {R, Qt::Key_Left, true, 350},
+        {P, Qt::Key_Left, true, 350},
+        {R, Qt::Key_Left, true, 383},
+        {P, Qt::Key_Left, true, 383},
+        {R, Qt::Key_Left, false, 400}},
        {G, G, G, Gr}},
       {"a marked release is dropped whatever the next press's timestamp",
-       {{P, Qt::Key_Left, false, 100}, {R, Qt::Key_Left, true, 350}, {P, Qt::Key_Left, true, 352},
+       {{P, Qt::Key_Left, false, 100},
+        {R, Qt::Key_Left, true, 350},
+        {P, Qt::Key_Left, true, 352},
         {R, Qt::Key_Left, false, 400}},
        {G, G, Gr}},
       {"an unmarked pair sharing a timestamp is a repeat",
-       {{P, Qt::Key_Left, false, 100}, {R, Qt::Key_Left, false, 350}, {P, Qt::Key_Left, false, 350},
+       {{P, Qt::Key_Left, false, 100},
+        {R, Qt::Key_Left, false, 350},
+        {P, Qt::Key_Left, false, 350},
         {R, Qt::Key_Left, false, 500}},
        {G, G, Gr}},
       {"a release then a later press of the same key are both real",
-       {{P, Qt::Key_Left, false, 100}, {R, Qt::Key_Left, false, 350}, {P, Qt::Key_Left, false, 351},
+       {{P, Qt::Key_Left, false, 100},
+        {R, Qt::Key_Left, false, 350},
+        {P, Qt::Key_Left, false, 351},
         {R, Qt::Key_Left, false, 500}},
        {G, Gr, G, Gr}},
       {"a held-back release goes before another key's press",
-       {{P, Qt::Key_Left, false, 100}, {R, Qt::Key_Left, false, 350}, {P, Qt::Key_P, false, 350},
+       {{P, Qt::Key_Left, false, 100},
+        {R, Qt::Key_Left, false, 350},
+        {P, Qt::Key_P, false, 350},
         {R, Qt::Key_P, false, 360}},
        {G, Gr, Pp, Pr}},
       {"synthetic events (timestamp 0) are never paired",
-       {{P, Qt::Key_Left, false, 0}, {R, Qt::Key_Left, false, 0}, {P, Qt::Key_Left, false, 0},
+       {{P, Qt::Key_Left, false, 0},
+        {R, Qt::Key_Left, false, 0},
+        {P, Qt::Key_Left, false, 0},
         {R, Qt::Key_Left, false, 0}},
        {G, Gr, G, Gr}},
   };
@@ -317,9 +331,9 @@ TEST_F(Dispatch, WindowWithoutACloseRowStaysOpen) {
 // ---- posting and the loop ---------------------------------------------------
 
 const WOW_EVNTFONCTION TableDemarrage[] = {
-    {WOW_CREE,     0,  PosteUser},       // created
-    {WOW_USER,     0,  UserPuisQuitte},  // start-up from the loop
-    {WOW_DETRUIT,  0,  Note<50>},        // destroyed
+    {WOW_CREE, 0, PosteUser},       // created
+    {WOW_USER, 0, UserPuisQuitte},  // start-up from the loop
+    {WOW_DETRUIT, 0, Note<50>},     // destroyed
 };
 
 TEST_F(Dispatch, UserPostedAtCreationRunsFromTheLoopAfterCreation) {
@@ -331,10 +345,10 @@ TEST_F(Dispatch, UserPostedAtCreationRunsFromTheLoopAfterCreation) {
 }
 
 const WOW_EVNTFONCTION TablePostes[] = {
-    {WOW_PEINT,     0,  NotePeint},  // repaint
-    {WOW_USER + 5,  0,  Note<1029>}, // an application code
-    {600,           0,  Note<600>},  // below 1024: posted, it has no event
-    {WOW_FERME,     0,  Note<511>},  // close request
+    {WOW_PEINT, 0, NotePeint},      // repaint
+    {WOW_USER + 5, 0, Note<1029>},  // an application code
+    {600, 0, Note<600>},            // below 1024: posted, it has no event
+    {WOW_FERME, 0, Note<511>},      // close request
 };
 
 TEST_F(Dispatch, PostFromAnotherThreadRunsOnTheWindowThread) {
@@ -347,8 +361,8 @@ TEST_F(Dispatch, PostFromAnotherThreadRunsOnTheWindowThread) {
     WowMsgPosteSansParam(h, 600);
     WowMsgPosteSansParam(h, WOW_USER + 5);
     WowMsgPosteSansParam(h, WOW_FERME);
-    WowMsgPosteSansParam(3, WOW_PEINT);  // a slot with no window
-    WowMsgPosteSansParam(42, WOW_PEINT); // no such slot
+    WowMsgPosteSansParam(3, WOW_PEINT);   // a slot with no window
+    WowMsgPosteSansParam(42, WOW_PEINT);  // no such slot
   });
   engine.join();
   EXPECT_TRUE(journal.empty());  // queued, not run on the posting thread
@@ -359,8 +373,8 @@ TEST_F(Dispatch, PostFromAnotherThreadRunsOnTheWindowThread) {
 }
 
 const WOW_EVNTFONCTION TableQuitte[] = {
-    {WOW_FERME,    0,  QuitteSurFerme},  // close box
-    {WOW_DETRUIT,  0,  Note<50>},        // destroyed
+    {WOW_FERME, 0, QuitteSurFerme},  // close box
+    {WOW_DETRUIT, 0, Note<50>},      // destroyed
 };
 
 TEST_F(Dispatch, CloseAnsweredByQuitEndsTheLoopWithTheWindowAlive) {
@@ -405,12 +419,8 @@ TEST_F(Dispatch, MenuOneHundredDeliversItsCommands) {
     const char *attendu;
   };
   const Cas cas[] = {
-      {"&Game",  "&New",          "1040@0"},
-      {"&Game",  "&Quit",         "1041@0"},
-      {nullptr,  "&Options",      "1042@0"},
-      {"&Info",  "&Best of",      "1043@0"},
-      {"&Info",  "&About",        "1044@0"},
-      {"&Info",  "How to &play",  "1046@0"},
+      {"&Game", "&New", "1040@0"},     {"&Game", "&Quit", "1041@0"},  {nullptr, "&Options", "1042@0"},
+      {"&Info", "&Best of", "1043@0"}, {"&Info", "&About", "1044@0"}, {"&Info", "How to &play", "1046@0"},
   };
   QMenuBar *barre = Fenetre(h)->menuBar();
   QStringList titres;

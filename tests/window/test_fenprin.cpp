@@ -26,9 +26,9 @@
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/gowvue.h"
+#include "layer/prive/wowslots.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
-#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
@@ -150,7 +150,8 @@ class FenetrePrincipale : public ::testing::Test {
     Demarre();
     ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
     // A pause pass has shown paddle and ball.
-    ASSERT_TRUE(Attend([] { return SpriteMontre(SpriteTab[SPR_RAQUETTE]) && SpriteMontre(SpriteTab[SPR_BOULE]); }));
+    ASSERT_TRUE(
+        Attend([] { return SpriteMontre(SpriteTab[SPR_RAQUETTE]) && SpriteMontre(SpriteTab[SPR_BOULE]); }));
   }
   void TearDown() override {
     // The window goes while the loop runs: its destroy handler stops the
@@ -159,8 +160,7 @@ class FenetrePrincipale : public ::testing::Test {
     Wow_FenetresFin();
     QCoreApplication::processEvents();
   }
-  void Touche(QEvent::Type t, int cle, bool repete = false, quint64 horodatage = 0,
-              const char *texte = "") {
+  void Touche(QEvent::Type t, int cle, bool repete = false, quint64 horodatage = 0, const char *texte = "") {
     QKeyEvent e(t, cle, Qt::NoModifier, QString::fromUtf8(texte), repete);
     e.setTimestamp(horodatage);
     QCoreApplication::sendEvent(fen, &e);
@@ -287,7 +287,7 @@ TEST_F(FenetrePrincipale, MTurnsTheSoundOffAndOnAgainWhileTheGameGoesOn) {
   Touche(QEvent::KeyPress, Qt::Key_M, false, 0, "m");
   SowJoue(5);
   EXPECT_EQ(Sow_DemandesLues(), 0u) << "M did not turn the sound off";
-  EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);  // play goes on
+  EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);               // play goes on
   Touche(QEvent::KeyPress, Qt::Key_M, false, 0, "M");  // upper case alike
   SowJoue(5);
   EXPECT_NE(Sow_DemandesLues() & (1u << 5), 0u) << "M did not turn the sound back on";
@@ -325,10 +325,10 @@ TEST_F(FenetrePrincipale, MenuCommandsOpenTheirDialogsWhileTheGameGoesOn) {
     const char *titre;  // the dialog's title starts so
   };
   const Cas cas[] = {
-      {"&Info",  "&Best of",      "Best score"},
-      {"&Info",  "&About",        "About Tuilerondo"},
-      {"&Info",  "How to &play",  "About Tuilerondo"},  // deliberate: About's caption
-      {nullptr,  "&Options",      "Options"},
+      {"&Info", "&Best of", "Best score"},
+      {"&Info", "&About", "About Tuilerondo"},
+      {"&Info", "How to &play", "About Tuilerondo"},  // deliberate: About's caption
+      {nullptr, "&Options", "Options"},
   };
   DemarreJusquAuService();
   std::vector<int> largeurs;
@@ -346,7 +346,7 @@ TEST_F(FenetrePrincipale, MenuCommandsOpenTheirDialogsWhileTheGameGoesOn) {
     EXPECT_EQ(modaux.dialogues[0].rfind(c.titre, 0), 0u) << c.item << ": " << modaux.dialogues[0];
     largeurs.push_back(modaux.largeurs.back());
   }
-  EXPECT_GT(largeurs[2], largeurs[1]);  // How to play is its own, larger dialog
+  EXPECT_GT(largeurs[2], largeurs[1]);         // How to play is its own, larger dialog
   EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);  // the game waits for its serve still
 }
 
@@ -381,7 +381,7 @@ TEST_F(FenetrePrincipale, MissingLevelFileIsReportedAndTheLoopEndsWithAFailure) 
   EXPECT_NE(modaux.alertes[0].find("VEZODAZO.DEC"), std::string::npos) << modaux.alertes[0];
   // The engine task is made on the window thread: none was.
   for (int i = 0; i < DOW_NBTACHE; i++) EXPECT_EQ(DOWTACHEIDPRESENT[i], 0) << i;
-  EXPECT_EQ(SprMotSeg.phase, 0);  // the engine never started
+  EXPECT_EQ(SprMotSeg.phase, 0);          // the engine never started
   EXPECT_TRUE(modaux.dialogues.empty());  // nor did the About dialog open
 }
 

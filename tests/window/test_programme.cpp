@@ -18,9 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Lancement {
-  std::string exe;     // the program to start
-  std::string dossier; // its current folder
-  bool niveaux;        // a level file in that folder
+  std::string exe;      // the program to start
+  std::string dossier;  // its current folder
+  bool niveaux;         // a level file in that folder
 };
 
 class Programme : public ::testing::Test {
@@ -46,7 +46,7 @@ TEST_F(Programme, TerminationSignalEndsItNormallyAndStoresTheSettings) {
   EcritFichierNiveaux(racine + "/jeu/VEZODAZO.DEC", {"1111111111111111111\n"});
   Lance(TUILERONDO_EXE);
   ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-  p.terminate();  // SIGTERM
+  p.terminate();                          // SIGTERM
   ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
@@ -63,7 +63,7 @@ TEST_F(Programme, MissingLevelFileEndsItWithAFailureStatus) {
   fs::copy_file(TUILERONDO_EXE, exe);
   Lance(exe);
   if (p.state() != QProcess::NotRunning) {
-    p.terminate();  // the alert may still be up
+    p.terminate();                          // the alert may still be up
     ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
   }
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -31,10 +31,10 @@
 #include "engine/sprtache.h"
 #include "layer/gow.h"
 #include "layer/prive/gowvue.h"
-#include "layer/wow.h"
-#include "layer/wowargs.h"
 #include "layer/prive/wowslots.h"
 #include "layer/prive/wowzoom.h"
+#include "layer/wow.h"
+#include "layer/wowargs.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "x11.h"
@@ -190,8 +190,7 @@ class FenetreWm : public ::testing::Test {
   QSize TailleA(int z) const { return QSize(580 * z, 384 * z + fen->menuBar()->height()); }
   bool ALaTaille(int z) const {
     Geometrie g = GeometrieX(id);
-    return vue->size() == QSize(580 * z, 384 * z) && g.l == TailleA(z).width() &&
-           g.h == TailleA(z).height();
+    return vue->size() == QSize(580 * z, 384 * z) && g.l == TailleA(z).width() && g.h == TailleA(z).height();
   }
   QMainWindow *fen = nullptr;
   GowVue *vue = nullptr;
@@ -222,9 +221,8 @@ TEST_F(FenetreWm, TheZoomKeysResizeTheWindowAndStayTheLayers) {
   struct Pas {
     const char *touche;
     int zoom;
-  } pas[] = {{"ctrl+plus", 2}, {"ctrl+plus", 3}, {"ctrl+KP_Add", 4}, {"ctrl+plus", 4},
-             {"ctrl+minus", 3}, {"ctrl+minus", 2}, {"ctrl+minus", 1}, {"ctrl+minus", 1},
-             {"ctrl+equal", 2}};
+  } pas[] = {{"ctrl+plus", 2},  {"ctrl+plus", 3},  {"ctrl+KP_Add", 4}, {"ctrl+plus", 4}, {"ctrl+minus", 3},
+             {"ctrl+minus", 2}, {"ctrl+minus", 1}, {"ctrl+minus", 1},  {"ctrl+equal", 2}};
   for (const Pas &p : pas) {
     SCOPED_TRACE(p.touche);
     Xdotool(std::string("key ") + p.touche);
@@ -252,8 +250,11 @@ TEST_F(FenetreWm, ClicksAreReportedInGamePixelsAtZoomThree) {
     QPoint jeu;
     QPoint dans;  // where in the 3 x 3 square of the pixel
     int bouton;
-  } cas[] = {{{123, 45}, {1, 1}, 1}, {{0, 0}, {0, 0}, 1}, {{579, 383}, {2, 2}, 1},
-             {{300, 200}, {2, 0}, 3}, {{17, 381}, {0, 2}, 1}};
+  } cas[] = {{{123, 45}, {1, 1}, 1},
+             {{0, 0}, {0, 0}, 1},
+             {{579, 383}, {2, 2}, 1},
+             {{300, 200}, {2, 0}, 3},
+             {{17, 381}, {0, 2}, 1}};
   for (const Cas &c : cas) {
     SCOPED_TRACE(testing::Message() << c.jeu.x() << "," << c.jeu.y());
     clics.clear();
@@ -277,8 +278,7 @@ TEST_F(FenetreWm, FullScreenAndBack) {
   QRect ecran = fen->screen()->geometry();
   ASSERT_TRUE(Attend([&] {
     Geometrie g = GeometrieX(id);
-    return PleinEcranX(id) && g.l == ecran.width() && g.h == ecran.height() &&
-           vue->width() == ecran.width();
+    return PleinEcranX(id) && g.l == ecran.width() && g.h == ecran.height() && vue->width() == ecran.width();
   }));
   int z = Wow_ZoomQuiTient(vue->width(), vue->height());
   EXPECT_EQ(z, 4);  // 2560 x (1600 less the menu bar)
@@ -308,8 +308,8 @@ TEST_F(FenetreWm, FullScreenAndBack) {
 
   Xdotool("key F11");
   ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2) && GeometrieX(id) == avant; }))
-      << GeometrieX(id).x << "," << GeometrieX(id).y << " " << GeometrieX(id).l << "x"
-      << GeometrieX(id).h << " before " << avant.x << "," << avant.y;
+      << GeometrieX(id).x << "," << GeometrieX(id).y << " " << GeometrieX(id).l << "x" << GeometrieX(id).h
+      << " before " << avant.x << "," << avant.y;
 }
 
 // Another application taking the focus is reported to the window, once;
@@ -397,16 +397,25 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
 
 // The real program: the id of its window whose title matches, once shown.
 std::string FenetreDuJeu(const char *titre) {
-  std::string id = Sortie(std::string("xdotool search --sync --onlyvisible --name '") + titre +
-                          "' | head -n1");
+  std::string id =
+      Sortie(std::string("xdotool search --sync --onlyvisible --name '") + titre + "' | head -n1");
   id.erase(id.find_last_not_of("\n") + 1);
   return id;
 }
 
 // Bits of _MOTIF_WM_HINTS: functions and decorations.
 enum : unsigned {
-  F_RESIZE = 2, F_MOVE = 4, F_MINIMIZE = 8, F_MAXIMIZE = 16, F_CLOSE = 32,
-  D_BORDER = 2, D_RESIZEH = 4, D_TITLE = 8, D_MENU = 16, D_MINIMIZE = 32, D_MAXIMIZE = 64,
+  F_RESIZE = 2,
+  F_MOVE = 4,
+  F_MINIMIZE = 8,
+  F_MAXIMIZE = 16,
+  F_CLOSE = 32,
+  D_BORDER = 2,
+  D_RESIZEH = 4,
+  D_TITLE = 8,
+  D_MENU = 16,
+  D_MINIMIZE = 32,
+  D_MAXIMIZE = 64,
 };
 
 struct Motif {
@@ -452,7 +461,8 @@ struct Programme {
   // Game, Quit from the keyboard; true when the program ended with status 0.
   bool Quitte(const std::string &m) {
     // Q once the Game menu's popup is shown (one more window of the game).
-    std::string fenetres = "xdotool search --onlyvisible --pid " + std::to_string(p.processId()) + " 2>/dev/null | wc -l";
+    std::string fenetres =
+        "xdotool search --onlyvisible --pid " + std::to_string(p.processId()) + " 2>/dev/null | wc -l";
     int avant = std::atoi(Sortie(fenetres).c_str());
     std::system(("xdotool windowactivate --sync " + m + " key alt+g").c_str());
     if (!Attend([&] { return std::atoi(Sortie(fenetres).c_str()) > avant; })) return false;
@@ -498,15 +508,15 @@ TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
   std::string permis = Propriete(main, "_NET_WM_ALLOWED_ACTIONS");
   for (const char *a : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE"})
     EXPECT_NE(permis.find(a), std::string::npos) << a << ": " << permis;
-  for (const char *a : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                        "_NET_WM_ACTION_RESIZE"})
+  for (const char *a :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
     EXPECT_EQ(permis.find(a), std::string::npos) << a << ": " << permis;
   // openbox keeps a dialog's minimise whatever the hints say; the rest holds.
   permis = Propriete(about, "_NET_WM_ALLOWED_ACTIONS");
   for (const char *a : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"})
     EXPECT_NE(permis.find(a), std::string::npos) << a << ": " << permis;
-  for (const char *a : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                        "_NET_WM_ACTION_RESIZE"})
+  for (const char *a :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
     EXPECT_EQ(permis.find(a), std::string::npos) << a << ": " << permis;
 
   std::system(("xdotool windowactivate --sync " + about + " key Return").c_str());

@@ -24,8 +24,8 @@
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
 #include "layer/gow.h"
-#include "layer/wow.h"
 #include "layer/prive/wowslots.h"
+#include "layer/wow.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "x11.h"
@@ -41,12 +41,12 @@ int32_t Note(HFEN) {
 }
 
 const WOW_EVNTFONCTION TableTouches[] = {
-    {WOW_TOUCHE_PRESSEE,   4098,  Note<4098>},   // left
-    {WOW_TOUCHE_RELACHEE,  4098,  Note<-4098>},  // left up
-    {WOW_TOUCHE_PRESSEE,   80,    Note<80>},     // P
-    {WOW_TOUCHE_RELACHEE,  80,    Note<-80>},    // P up
-    {WOW_TOUCHE_PRESSEE,   112,   Note<112>},    // F1
-    {WOW_TOUCHE_RELACHEE,  112,   Note<-112>},   // F1 up
+    {WOW_TOUCHE_PRESSEE, 4098, Note<4098>},    // left
+    {WOW_TOUCHE_RELACHEE, 4098, Note<-4098>},  // left up
+    {WOW_TOUCHE_PRESSEE, 80, Note<80>},        // P
+    {WOW_TOUCHE_RELACHEE, 80, Note<-80>},      // P up
+    {WOW_TOUCHE_PRESSEE, 112, Note<112>},      // F1
+    {WOW_TOUCHE_RELACHEE, 112, Note<-112>},    // F1 up
 };
 
 // Runs the window thread's events until pred holds, a minute at most: a
@@ -85,7 +85,8 @@ class ToucheX11 : public ::testing::Test {
     WowFenetreStandardCree(100, "touches", &h, 2);
     fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd);
     ASSERT_NE(fen, nullptr);
-    ASSERT_TRUE(Attend([&] { return fen->isVisible() && fen->windowHandle() && fen->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(
+        Attend([&] { return fen->isVisible() && fen->windowHandle() && fen->windowHandle()->isExposed(); }));
     // No window manager runs: the input focus is given to the window itself.
     Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
     fen->activateWindow();
@@ -157,10 +158,10 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   int32_t pas_max = 0;
   bool tenue = true;
   bool grandi = arrivee && Attend([&] {
-    pas_max = std::max(pas_max, LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx));
-    tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
-    return pas_max >= 12 || !tenue;
-  });
+                  pas_max = std::max(pas_max, LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx));
+                  tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
+                  return pas_max >= 12 || !tenue;
+                });
   Xdotool("keyup Left");
   EXPECT_TRUE(arrivee);
   EXPECT_TRUE(grandi) << "step " << pas_max;

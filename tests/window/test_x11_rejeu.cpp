@@ -28,9 +28,9 @@
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "layer/gow.h"
+#include "layer/prive/wowslots.h"
 #include "layer/wow.h"
 #include "layer/wowargs.h"
-#include "layer/prive/wowslots.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "support/points.h"
@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 // Bombs and points over the serve: capsules come soon, and a caught bomb
 // costs a life.
 const std::vector<std::string> kNiveau = {
-  "\n\n\n\n\n\n\n\n\n\n\n\nBBBBBBBBBBBBBBBBBBB\nPPPPPPPPPPPPPPPPPPP\n",
+    "\n\n\n\n\n\n\n\n\n\n\n\nBBBBBBBBBBBBBBBBBBB\nPPPPPPPPPPPPPPPPPPP\n",
 };
 
 void Pendant(int ms) {
@@ -241,8 +241,7 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   // Another level file: refused, both checked and watched.
   fs::create_directories(d + "/autre");
   EcritFichierNiveaux(d + "/autre/VEZODAZO.DEC", {"1111111111111111111\n"});
-  EXPECT_EQ(Programme(exe, d + "/autre", {"--verify", QString::fromStdString(rejeu)}, &sortie), 2)
-      << sortie;
+  EXPECT_EQ(Programme(exe, d + "/autre", {"--verify", QString::fromStdString(rejeu)}, &sortie), 2) << sortie;
   EXPECT_NE(sortie.find("recorded against another level file"), std::string::npos) << sortie;
   // Watching a replay that cannot be shown here: refused on standard error
   // (and in an alert), and the program ends with a failure.
@@ -255,11 +254,13 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
     p.setWorkingDirectory(QString::fromStdString(dossier));
     p.start(QString::fromStdString(exe), {"--replay", QString::fromStdString(fichier)});
     std::string err;
-    AttendQue([&] {
-      p.waitForReadyRead(20);
-      err += p.readAllStandardError().toStdString();
-      return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
-    }, 30000);
+    AttendQue(
+        [&] {
+          p.waitForReadyRead(20);
+          err += p.readAllStandardError().toStdString();
+          return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
+        },
+        30000);
     EXPECT_NE(err.find("replay refused: " + dit), std::string::npos) << err;
     if (p.state() != QProcess::NotRunning) p.terminate();  // the alert is up
     ASSERT_TRUE(p.waitForFinished(10000));
@@ -285,19 +286,23 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   stat(ini.c_str(), &avant);
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
   for (const Releve &r : releves) {
-    ASSERT_TRUE(AttendQue([&] {
-      int32_t q = SprJournalPasseCourante();
-      return q >= r.de && q < r.a - 100;
-    }, 120000))
+    ASSERT_TRUE(AttendQue(
+        [&] {
+          int32_t q = SprJournalPasseCourante();
+          return q >= r.de && q < r.a - 100;
+        },
+        120000))
         << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
     Xdotool("key p");  // the viewer's pause: the engine holds still between two passes
     ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
     int32_t q = -1;
-    ASSERT_TRUE(AttendQue([&] {
-      int32_t avant = SprJournalPasseCourante();
-      Pendant(60);
-      return (q = SprJournalPasseCourante()) == avant;
-    }, 10000));
+    ASSERT_TRUE(AttendQue(
+        [&] {
+          int32_t avant = SprJournalPasseCourante();
+          Pendant(60);
+          return (q = SprJournalPasseCourante()) == avant;
+        },
+        10000));
     ValeursPanneau v = Panneau();
     EXPECT_GE(q, r.de);
     EXPECT_LE(q, r.a);

@@ -2,8 +2,8 @@
 // quickly, and runs the tests against it through Qt's X11 platform. Without
 // Xvfb the tests skip. Built with TUILERONDO_X11_WM, the server is larger
 // and a window manager (openbox) runs on it before the tests start.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
