@@ -18,7 +18,7 @@ char clevel[8];
 char chiffre[12];
 
 namespace {
-const char *const kVitesse = "SPEED";
+const char *const VITESSE = "SPEED";
 }  // namespace
 
 // clang-format off
@@ -91,7 +91,7 @@ void PrepareLot() {
     valeurs[2 * i] = {noms[2 * i], "0", textes[2 * i], TAILLE_TEXTE};
     valeurs[2 * i + 1] = {noms[2 * i + 1], "0", textes[2 * i + 1], TAILLE_TEXTE};
   }
-  std::strcpy(noms[6], kVitesse);
+  std::strcpy(noms[6], VITESSE);
   valeurs[6] = {noms[6], "1", textes[6], TAILLE_TEXTE};
 }
 

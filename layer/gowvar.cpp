@@ -32,7 +32,7 @@
 
 namespace {
 
-const char *const kMaker = "Quintavell";  // the maker's level of the naming
+const char *const MAKER = "Quintavell";  // the maker's level of the naming
 QString appliVue;                         // the application of the last read or write, under mutex_vue
 std::mutex mutex_vue;                     // written from the engine task too (a game over's write)
 
@@ -42,12 +42,12 @@ void NoteAppli(const char *appli) {
   appliVue = QString::fromUtf8(appli);
 }
 
-constexpr qint64 kTailleMax = 65536;  // far above any file of ours
+constexpr qint64 TAILLE_MAX = 65536;  // far above any file of ours
 
 // Whether the bytes are text: UTF-8 without NUL bytes, and, for a whole
-// file, no larger than kTailleMax.
+// file, no larger than TAILLE_MAX.
 bool Lisible(const QByteArray &texte) {
-  if (texte.size() > kTailleMax || texte.contains('\0')) return false;
+  if (texte.size() > TAILLE_MAX || texte.contains('\0')) return false;
   QStringDecoder utf8(QStringConverter::Utf8);
   const QString decode = utf8(texte);
   return !utf8.hasError();
@@ -162,9 +162,9 @@ QByteArray Echappe(const QString &texte) {
 // dropped. False for a file too large to be ours. Values are kept in Qt's
 // settings map, names with their section as "section/name".
 bool LitIni(QIODevice &fichier, QSettings::SettingsMap &valeurs) {
-  if (fichier.size() > kTailleMax) return false;
-  QByteArray texte = fichier.read(kTailleMax + 1);
-  if (texte.size() > kTailleMax) return false;
+  if (fichier.size() > TAILLE_MAX) return false;
+  QByteArray texte = fichier.read(TAILLE_MAX + 1);
+  if (texte.size() > TAILLE_MAX) return false;
   if (texte.startsWith("\xef\xbb\xbf")) texte.remove(0, 3);
   QString section;
   bool sectionPermise = true;
@@ -220,7 +220,7 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 // maker's folder, the application's INI file.
 QString Chemin(const char *appli) {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
-         QLatin1String(kMaker) + u'/' + QString::fromUtf8(appli) + QStringLiteral(".ini");
+         QLatin1String(MAKER) + u'/' + QString::fromUtf8(appli) + QStringLiteral(".ini");
 }
 
 // How a settings file was found by Lecture.
@@ -245,7 +245,7 @@ Etat Lecture(const QString &chemin, QSettings::SettingsMap &valeurs, bool *abime
     ::close(h);
     return ILLISIBLE;
   }
-  if (st.st_size > kTailleMax) {
+  if (st.st_size > TAILLE_MAX) {
     ::close(h);
     return DEMESURE;
   }
@@ -261,7 +261,7 @@ Etat Lecture(const QString &chemin, QSettings::SettingsMap &valeurs, bool *abime
     }
     if (r == 0) break;
     octets.append(tampon, r);
-    if (octets.size() > kTailleMax) {  // grew while we read it
+    if (octets.size() > TAILLE_MAX) {  // grew while we read it
       ::close(h);
       return DEMESURE;
     }
@@ -290,10 +290,10 @@ class Verrou {
       h_ = -1;
       return;
     }
-    for (int essai = 0; essai < kEssais; essai++) {
+    for (int essai = 0; essai < ESSAIS; essai++) {
       if (::flock(h_, LOCK_EX | LOCK_NB) == 0) return;
       if (errno != EWOULDBLOCK && errno != EINTR) return;
-      QThread::msleep(kPauseMs);
+      QThread::msleep(PAUSE_MS);
     }
   }
   ~Verrou() {
@@ -303,8 +303,8 @@ class Verrou {
   Verrou &operator=(const Verrou &) = delete;
 
  private:
-  static constexpr int kEssais = 500;  // 5 seconds in all
-  static constexpr int kPauseMs = 10;
+  static constexpr int ESSAIS = 500;  // 5 seconds in all
+  static constexpr int PAUSE_MS = 10;
   int h_ = -1;
 };
 
@@ -313,8 +313,8 @@ struct ValeurDuLot {
   char nom[32];
   char texte[64];
 };
-constexpr int kNbDuLot = 8;
-ValeurDuLot du_lot[kNbDuLot];
+constexpr int NB_DU_LOT = 8;
+ValeurDuLot du_lot[NB_DU_LOT];
 int nb_du_lot = 0;
 std::mutex mutex_du_lot;  // registered from the window thread, written from any
 
@@ -449,7 +449,7 @@ void GowVar_AjouteAuLot(const char *nom, const char *texte) {
     return;
   }
   if (i == nb_du_lot) {
-    if (nb_du_lot == kNbDuLot || std::strlen(nom) >= sizeof du_lot[i].nom) return;
+    if (nb_du_lot == NB_DU_LOT || std::strlen(nom) >= sizeof du_lot[i].nom) return;
     std::strcpy(du_lot[nb_du_lot++].nom, nom);
   }
   std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);

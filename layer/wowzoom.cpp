@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kZoom[] = "ZOOM";
+const char NOM_ZOOM[] = "ZOOM";
 enum { FIELD_TX = 580, FIELD_TY = 384 };
 
 }  // namespace
@@ -41,7 +41,7 @@ int Wow_ZoomDepart() {
   const std::string appli = GowVarAppli();
   if (appli.empty()) return 0;  // the game keeps no settings: nothing is stored
   char texte[8];
-  GowVarLit(appli.c_str(), kZoom, "0", texte, sizeof texte);
+  GowVarLit(appli.c_str(), NOM_ZOOM, "0", texte, sizeof texte);
   return Wow_ZoomValide(texte);
 }
 
@@ -50,5 +50,5 @@ int Wow_ZoomDepart() {
 void Wow_ZoomChoisi(int z) {
   char texte[8];
   std::snprintf(texte, sizeof texte, "%d", Wow_ZoomValide(z));
-  GowVar_AjouteAuLot(kZoom, texte);
+  GowVar_AjouteAuLot(NOM_ZOOM, texte);
 }
