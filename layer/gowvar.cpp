@@ -33,8 +33,8 @@
 namespace {
 
 const char *const MAKER = "Quintavell";  // the maker's level of the naming
-QString appliVue;                         // the application of the last read or write, under mutex_vue
-std::mutex mutex_vue;                     // written from the engine task too (a game over's write)
+QString appliVue;                        // the application of the last read or write, under mutex_vue
+std::mutex mutex_vue;                    // written from the engine task too (a game over's write)
 
 // Called by every read and write: notes the application for the About dialog.
 void NoteAppli(const char *appli) {
