@@ -96,16 +96,6 @@ const std::vector<Cas> CAS = {
     {"HowToPlayDialogBySignal", {SERT, {"FEN key alt+i p", DIALOGUE, "^About"}}, SIGNAL},
 };
 
-std::string Sortie(const std::string &commande) {
-  std::string texte;
-  FILE *p = popen(commande.c_str(), "r");
-  if (!p) return texte;
-  char tampon[256];
-  while (fgets(tampon, sizeof tampon, p)) texte += tampon;
-  pclose(p);
-  return texte;
-}
-
 // The first visible window whose name matches, "" when there is none.
 std::string Fenetre(const std::string &nom) {
   std::string id =

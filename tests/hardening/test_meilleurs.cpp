@@ -40,16 +40,6 @@ const char *const NIVEAU = "1234567X.X.X.X.X6..\n\n\n.....555555555.....\n";
 // A level with nothing to break.
 const char *const MURS = "XXXXXXXXXXXXXXXXXXX\n";
 
-std::string Sortie(const std::string &commande) {
-  std::string texte;
-  FILE *p = popen(commande.c_str(), "r");
-  if (!p) return texte;
-  char tampon[256];
-  while (fgets(tampon, sizeof tampon, p)) texte += tampon;
-  pclose(p);
-  return texte;
-}
-
 // Waits, up to ms, for pred; polls it every 100 ms.
 bool AttendQue(const std::function<bool()> &pred, int ms) {
   auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -49,18 +49,6 @@ bool Attend(const std::function<bool()> &etat, int ms = 30000) {
   return etat();
 }
 
-// The standard output of a shell command.
-std::string Sortie(const std::string &commande) {
-  std::string texte;
-  if (FILE *f = popen(commande.c_str(), "r")) {
-    char tampon[512];
-    size_t n;
-    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
-    pclose(f);
-  }
-  return texte;
-}
-
 void Xdotool(const std::string &args) {
   std::string c = "xdotool " + args;
   ASSERT_EQ(std::system(c.c_str()), 0) << c;

@@ -121,6 +121,17 @@ bool WmDemarre() {
 
 bool X11Present = false;
 
+std::string Sortie(const std::string &commande) {
+  std::string texte;
+  if (FILE *f = popen(commande.c_str(), "r")) {
+    char tampon[512];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
+    pclose(f);
+  }
+  return texte;
+}
+
 // ThreadSanitizer builds: these tests start xdotool and the real program
 // (std::system, QProcess), whose children share this process's memory until
 // they exec, and then start engine threads again; the sanitizer takes that
