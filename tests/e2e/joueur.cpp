@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,16 @@
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
+
+void PrepareDossiers(const std::string &racine, const std::string &config) {
+  std::filesystem::remove_all(config);
+  std::filesystem::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_DATA_HOME", (racine + "/nulle-part").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (racine + "/nulle-part").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::filesystem::current_path(racine + "/jeu");
+}
 
 namespace {
 

@@ -13,6 +13,12 @@
 // The program's entry (layer/wowmain.cpp under another name).
 int TuilerondoMain(int argc, char **argv);
 
+// A test's folders: settings in config (one folder per test program, since
+// Qt notes where the settings are once per process), emptied; replays and
+// data looked for in racine/nulle-part; the offscreen platform; racine/jeu,
+// which must exist, as the current folder the game is started from.
+void PrepareDossiers(const std::string &racine, const std::string &config);
+
 // Starts the whole program and runs joueur on a thread of its own once the
 // application exists; gives back the program's exit status. When joueur
 // returns without having quit the game, the program is asked to end.

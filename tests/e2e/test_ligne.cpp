@@ -32,13 +32,7 @@ class AvecLigne : public ::testing::Test {
     racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(racine + "/jeu/sous");
     config = DossierTemporaire() + "/config";  // one per test program: Qt notes it once
-    fs::remove_all(config);
-    fs::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("XDG_DATA_HOME", (racine + "/nulle-part").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (racine + "/nulle-part").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::current_path(racine + "/jeu");
+    PrepareDossiers(racine, config);
     EcritFichierNiveaux("VEZODAZO.DEC", {std::string(TROUVE) + "\n"});
     SprDonneesInit();
   }

@@ -52,13 +52,7 @@ class JeuEntier : public ::testing::Test {
     // notes where the settings are once per process), emptied for each
     // test; the level file only in the folder the game is started from.
     config = DossierTemporaire() + "/config";
-    fs::remove_all(config);
-    fs::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("XDG_DATA_HOME", (racine + "/nulle-part").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (racine + "/nulle-part").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::current_path(racine + "/jeu");
+    PrepareDossiers(racine, config);
     EcritFichierNiveaux("VEZODAZO.DEC", NIVEAUX);
     SprDonneesInit();  // the game's data as a fresh program has it
   }
