@@ -49,6 +49,15 @@ bool Attend(const std::function<bool()> &etat, int ms = 30000) {
   return etat();
 }
 
+// Asks the window manager to activate window id until it is the active one:
+// a request the manager drops under load is asked again, and a window that
+// never becomes active gives false after about a minute instead of a hang.
+bool ActiveFenetre(const std::string &id) {
+  for (int essai = 0; essai < 6; essai++)
+    if (std::system(("timeout 10 xdotool windowactivate --sync " + id).c_str()) == 0) return true;
+  return false;
+}
+
 void Xdotool(const std::string &args) {
   std::string c = "xdotool " + args;
   ASSERT_EQ(std::system(c.c_str()), 0) << c;
@@ -63,7 +72,7 @@ struct AutreAppli {
   explicit AutreAppli(const std::string &titre) {
     pid = std::atoi(
         Sortie("xmessage -title '" + titre + "' 'another application' >/dev/null 2>&1 & echo $!").c_str());
-    id = Sortie("xdotool search --sync --onlyvisible --name '^" + titre + "$' | head -n1");
+    id = Sortie("timeout 60 xdotool search --sync --onlyvisible --name '^" + titre + "$' | head -n1");
     id.erase(id.find_last_not_of("\n") + 1);
   }
   ~AutreAppli() {
@@ -163,7 +172,7 @@ class FenetreWm : public ::testing::Test {
     quittes = 0;
   }
   void Active() {
-    Xdotool("windowactivate --sync " + id);
+    ASSERT_TRUE(ActiveFenetre(id)) << id;
     ASSERT_TRUE(Attend([this] { return QApplication::activeWindow() == fen; }));
   }
   void SetUp() override {
@@ -322,7 +331,7 @@ TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
   EXPECT_EQ(quittes, 0);
   EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
-  Xdotool("windowactivate --sync " + autre.id);
+  ASSERT_TRUE(ActiveFenetre(autre.id)) << autre.id;
   ASSERT_TRUE(Attend([] { return quittes > 0; }));
   EXPECT_EQ(quittes, 1);
   dialogue.hide();
@@ -359,17 +368,17 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
   ferme.stop();
-  Xdotool("windowactivate --sync " + id);
+  ASSERT_TRUE(ActiveFenetre(id)) << id;
   ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
 
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
-  Xdotool("windowactivate --sync " + autre.id);
+  ASSERT_TRUE(ActiveFenetre(autre.id)) << autre.id;
   EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0; }))
       << SprMotSeg.phase << " " << SprMotSeg.direction;
   Xdotool("keyup Right");  // released in the other application
 
-  Xdotool("windowactivate --sync " + id);
+  ASSERT_TRUE(ActiveFenetre(id)) << id;
   ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
   EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);  // coming back does not resume
   EXPECT_EQ(SprMotSeg.direction, 0);
@@ -386,7 +395,7 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
 // The real program: the id of its window whose title matches, once shown.
 std::string FenetreDuJeu(const char *titre) {
   std::string id =
-      Sortie(std::string("xdotool search --sync --onlyvisible --name '") + titre + "' | head -n1");
+      Sortie(std::string("timeout 60 xdotool search --sync --onlyvisible --name '") + titre + "' | head -n1");
   id.erase(id.find_last_not_of("\n") + 1);
   return id;
 }
@@ -441,9 +450,9 @@ struct Programme {
     Lance(args);
     std::string a = FenetreDuJeu("^About");
     if (a.empty()) return "";
-    std::system(("xdotool windowactivate --sync " + a + " key Return").c_str());
+    if (ActiveFenetre(a)) std::system("xdotool key Return");
     std::string m = FenetreDuJeu("^Tuilerondo$");
-    std::system(("xdotool windowactivate --sync " + m).c_str());
+    ActiveFenetre(m);
     return m;
   }
   // Game, Quit from the keyboard; true when the program ended with status 0.
@@ -452,7 +461,8 @@ struct Programme {
     std::string fenetres =
         "xdotool search --onlyvisible --pid " + std::to_string(p.processId()) + " 2>/dev/null | wc -l";
     int avant = std::atoi(Sortie(fenetres).c_str());
-    std::system(("xdotool windowactivate --sync " + m + " key alt+g").c_str());
+    if (!ActiveFenetre(m)) return false;
+    std::system("xdotool key alt+g");
     if (!Attend([&] { return std::atoi(Sortie(fenetres).c_str()) > avant; })) return false;
     std::system("xdotool key q");
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -507,7 +517,7 @@ TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
        {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
     EXPECT_EQ(permis.find(a), std::string::npos) << a << ": " << permis;
 
-  std::system(("xdotool windowactivate --sync " + about + " key Return").c_str());
+  if (ActiveFenetre(about)) std::system("xdotool key Return");
   EXPECT_TRUE(prog.Quitte(main));
 }
 
