@@ -86,12 +86,13 @@ void PrepareLot() {
   std::strcpy(clevel, "BSTLVL0");
   for (int i = 0; i < 3; i++) {
     NomsEntree(i);
-    std::strcpy(noms[2 * i], cscore);
-    std::strcpy(noms[2 * i + 1], clevel);
+    // The names are 7 letters and their arrays 8 bytes, like the rows of noms.
+    std::strcpy(noms[2 * i], cscore);      // NOLINT(clang-analyzer-security.insecureAPI.strcpy)
+    std::strcpy(noms[2 * i + 1], clevel);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy)
     valeurs[2 * i] = {noms[2 * i], "0", textes[2 * i], TAILLE_TEXTE};
     valeurs[2 * i + 1] = {noms[2 * i + 1], "0", textes[2 * i + 1], TAILLE_TEXTE};
   }
-  std::strcpy(noms[6], VITESSE);
+  std::strcpy(noms[6], VITESSE);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): 6 bytes into 8
   valeurs[6] = {noms[6], "1", textes[6], TAILLE_TEXTE};
 }
 

@@ -25,7 +25,8 @@ pthread_t DOWTACHEID[DOW_NBTACHE];
 // Thrown by WowAttend in a task asked to stop; caught by the thread's entry.
 struct DowArret {};
 
-struct Tache {
+// Eight tasks at most: their layout is not worth packing.
+struct Tache {  // NOLINT(clang-analyzer-optin.performance.Padding)
   int (*routine)(int);
   int param;
   std::mutex verrou;

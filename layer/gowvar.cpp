@@ -450,7 +450,8 @@ void GowVar_AjouteAuLot(const char *nom, const char *texte) {
   }
   if (i == nb_du_lot) {
     if (nb_du_lot == NB_DU_LOT || std::strlen(nom) >= sizeof du_lot[i].nom) return;
-    std::strcpy(du_lot[nb_du_lot++].nom, nom);
+    // Its length was checked against the array just above.
+    std::strcpy(du_lot[nb_du_lot++].nom, nom);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy)
   }
   std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);
 }

@@ -39,8 +39,9 @@ struct SDLGCONTROLE {
   int32_t style;      // DLG_GROUPE or 0
 };
 
-// One dialog template.
-struct SDLGMODELE {
+// One dialog template. Its fields stand in the order the templates are
+// written in, not packed.
+struct SDLGMODELE {    // NOLINT(clang-analyzer-optin.performance.Padding)
   int32_t id;          // dialog number
   const char *titre;   // caption
   const char *police;  // font named by the template

@@ -5,7 +5,8 @@
 // One menu entry. Consecutive rows with the same menu title make one
 // drop-down menu; a null title puts the item straight on the menu bar; a
 // null item is a separator.
-struct SMENULIGNE {
+// The fields stand in the order a row reads, not packed.
+struct SMENULIGNE {  // NOLINT(clang-analyzer-optin.performance.Padding)
   int32_t idmenu;    // the menu resource; -1 ends the table
   const char *menu;  // title of the drop-down menu, or null
   const char *item;  // text of the item, or null for a separator

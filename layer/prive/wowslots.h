@@ -14,8 +14,9 @@ class QWidget;
 
 enum { WOW_NBFENETRE = 5 };
 
-// One slot: a window or a dialog, its number and its event table.
-struct WOW_FENETRE {
+// One slot: a window or a dialog, its number and its event table. Five of
+// them: the fields keep the order of the slot's description, not packed.
+struct WOW_FENETRE {                // NOLINT(clang-analyzer-optin.performance.Padding)
   int32_t id;                       // window or dialog number; -1 marks a free slot
   char *donnee;                     // application data, stored, never read
   int16_t nbevnt;                   // rows in tabevnt
