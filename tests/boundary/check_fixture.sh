@@ -2,11 +2,17 @@
 # Runs a check on a fixture that breaks it and passes only when the check
 # fails (status 1) and names every planted fault: a check that fails for any
 # other reason, a broken script included, fails this test.
-# Usage: check_fixture.sh SCRIPT FIXTURE EXPECTED-LINE...
+# Usage: check_fixture.sh [--option OPTION] SCRIPT FIXTURE EXPECTED-LINE...
+#   (OPTION is given to SCRIPT before the fixture)
 set -u
+options=()
+if [ "$1" = --option ]; then
+  options=("$2")
+  shift 2
+fi
 script=$1 fixture=$2
 shift 2
-out=$(bash "$script" "$fixture" 2>&1)
+out=$(bash "$script" "${options[@]}" "$fixture" 2>&1)
 status=$?
 echo "$out"
 if [ $status -ne 1 ]; then

@@ -1,0 +1,2 @@
+#include "engine/b.h"
+#include "engine/c.h"

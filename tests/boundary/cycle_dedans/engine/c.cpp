@@ -1,0 +1,2 @@
+#include "engine/c.h"
+#include "engine/a.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/a.h"
+#include "game/outil.h"

@@ -1,0 +1,2 @@
+#include "mainwin/fen.h"
+#include "mainwin/rejeu.h"

@@ -1,0 +1,2 @@
+#include "mainwin/rejeu.h"
+#include "mainwin/fen.h"
