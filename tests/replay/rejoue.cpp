@@ -29,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -360,11 +361,18 @@ std::string Difference(const std::string &attendu, const std::string &obtenu) {
   return o.str();
 }
 
+// A row of cases.txt: the case's name, and whether its script changes the
+// game beyond the keys ("edits"), which the game's own record cannot hold.
 struct Cas {
   std::string nom;
+  bool edite = false;
 };
 
-std::vector<Cas> LitCas() {
+// The case's name in the test's own output, in place of its bytes.
+void PrintTo(const Cas &c, std::ostream *os) { *os << c.nom; }
+
+// The rows of cases.txt; only the key-only ones when touchesSeules.
+std::vector<Cas> LitCas(bool touchesSeules) {
   std::vector<Cas> cas;
   std::istringstream in(Lit(std::string(TUILERONDO_REPLAY_DIR) + "/cases.txt"));
   std::string ligne;
@@ -373,9 +381,20 @@ std::vector<Cas> LitCas() {
     if (diese != std::string::npos) ligne.resize(diese);
     std::istringstream mots(ligne);
     Cas c;
-    if (mots >> c.nom) cas.push_back(c);
+    std::string marque;
+    if (!(mots >> c.nom)) continue;
+    c.edite = (mots >> marque) && marque == "edits";
+    if (!touchesSeules || !c.edite) cas.push_back(c);
   }
   return cas;
+}
+
+// Whether the script changes the game beyond the keys: a sprite set, a cell
+// of the grid written, or a capsule released.
+bool ChangeLeJeu(const Script &sc) {
+  for (const Action &a : sc.actions)
+    if (a.quoi == "pose" || a.quoi == "grille" || a.quoi == "capsule") return true;
+  return false;
 }
 
 class Rejeu : public ::testing::TestWithParam<Cas> {};
@@ -383,7 +402,11 @@ class Rejeu : public ::testing::TestWithParam<Cas> {};
 TEST_P(Rejeu, EndStateMatchesTheExpectedText) {
   const std::string dir = TUILERONDO_REPLAY_DIR;
   const std::string nom = GetParam().nom;
-  std::string obtenu = Joue(LitScript(dir + "/cases/" + nom + ".rep"));
+  const Script sc = LitScript(dir + "/cases/" + nom + ".rep");
+  // The mark in cases.txt is what keeps a case out of the key-only suite.
+  EXPECT_EQ(GetParam().edite, ChangeLeJeu(sc)) << "cases.txt marks " << nom << " wrongly: \"edits\" "
+                                               << "is for a script that changes the game beyond the keys";
+  std::string obtenu = Joue(sc);
   std::string chemin = dir + "/expected/" + nom + ".txt";
   const char *maj = std::getenv("TUILERONDO_REPLAY_UPDATE");
   if (maj && *maj == '1') {
@@ -506,12 +529,13 @@ TEST(SonsDUnePartie, EachRuleAsksForItsSoundInThePassItActs) {
 
 // The game's own record of each case that the keys alone play, played back
 // headless, ends in the same state as the case.
-TEST_P(Rejeu, ItsRecordPlaysBackToTheSameEndState) {
+class RejeuDesTouches : public ::testing::TestWithParam<Cas> {};
+
+TEST_P(RejeuDesTouches, ItsRecordPlaysBackToTheSameEndState) {
   const std::string dir = TUILERONDO_REPLAY_DIR;
   Script sc = LitScript(dir + "/cases/" + GetParam().nom + ".rep");
-  for (const Action &a : sc.actions)
-    if (a.quoi == "pose" || a.quoi == "grille" || a.quoi == "capsule")
-      GTEST_SKIP() << "the script changes the game beyond the keys (" << a.quoi << ")";
+  ASSERT_FALSE(ChangeLeJeu(sc))
+      << "the script changes the game beyond the keys: mark it \"edits\" in cases.txt";
   std::string journal;
   std::string vu = Joue(sc, &journal);
   std::string faute;
@@ -520,7 +544,9 @@ TEST_P(Rejeu, ItsRecordPlaysBackToTheSameEndState) {
   EXPECT_EQ(EtatRejouable(vu), EtatRejouable(rejoue)) << journal;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Rejeu, ::testing::ValuesIn(LitCas()),
+INSTANTIATE_TEST_SUITE_P(Cas, Rejeu, ::testing::ValuesIn(LitCas(false)),
+                         [](const auto &info) { return info.param.nom; });
+INSTANTIATE_TEST_SUITE_P(Cas, RejeuDesTouches, ::testing::ValuesIn(LitCas(true)),
                          [](const auto &info) { return info.param.nom; });
 
 }  // namespace

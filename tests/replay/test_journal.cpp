@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -187,6 +188,9 @@ struct Refus {
   const char *avant, *apres;  // text replaced in a good record ("" avant: the whole text)
   const char *message;        // part of the refusal
 };
+
+// The case's name in the test's own output, in place of its bytes.
+void PrintTo(const Refus &c, std::ostream *os) { *os << c.nom; }
 
 const Refus RefusTab[] = {
     {"empty", "", "", "not a Tuilerondo replay"},
