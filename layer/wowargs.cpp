@@ -85,9 +85,10 @@ int Wow_ArgsLit(int argc, char **argv) {
   QCommandLineOption muet("mute", "Start with the sound off.");
   QCommandLineOption rejoue("replay", "Watch the recorded game FILE.", "FILE");
   QCommandLineOption verifie("verify", "Check the recorded game FILE without a window.", "FILE");
+  QCommandLineOption pret("test-ready", "Testing aid: print \"tuilerondo: ready\" once the loop runs.");
   QCommandLineOption aide({"h", "help"}, "Show this help and exit.");
   QCommandLineOption version({"v", "version"}, "Show the version and exit.");
-  parseur.addOptions({zoom, pleinEcran, niveaux, muet, rejoue, verifie, aide, version});
+  parseur.addOptions({zoom, pleinEcran, niveaux, muet, rejoue, verifie, pret, aide, version});
   if (!parseur.parse(arguments)) return Erreur(parseur, parseur.errorText());
 
   // The help and the version win over anything else given with them.
@@ -117,6 +118,7 @@ int Wow_ArgsLit(int argc, char **argv) {
   Wow_Args.muet = parseur.isSet(muet);
   Wow_Args.rejoue = parseur.value(rejoue).toLocal8Bit().toStdString();
   Wow_Args.verifie = parseur.value(verifie).toLocal8Bit().toStdString();
+  Wow_Args.pret = parseur.isSet(pret);
 
   // The game keeps opening its level file by name; the file layer maps that
   // name to the file asked for.

@@ -11,6 +11,7 @@ struct WowArgs {
   bool muet = false;        // --mute
   std::string rejoue;       // --replay FILE; empty when not given
   std::string verifie;      // --verify FILE; empty when not given
+  bool pret = false;        // --test-ready: a testing aid, see wowmain.cpp
 };
 
 extern WowArgs Wow_Args;

@@ -1,5 +1,7 @@
 // Program entry: the start and end order of the window layer.
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 
 #include "layer/dow.h"
 #include "layer/gow.h"
@@ -25,6 +27,14 @@ int main(int argc, char **argv) {
   GowSystemeInit();
   WowSystemeInit();
   Wow_SignauxInstalle();
+  // --test-ready: a test starting the program waits for this line instead of
+  // a fixed time. It comes from the first loop that runs, which may be an
+  // alert's at start-up; by then a signal is taken as a close request.
+  if (Wow_Args.pret)
+    QTimer::singleShot(0, [] {
+      std::puts("tuilerondo: ready");
+      std::fflush(stdout);
+    });
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
   int code = Wow_Boucle();

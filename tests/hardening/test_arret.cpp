@@ -17,11 +17,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "support/monde.h"
 #include "support/points.h"
@@ -167,14 +167,35 @@ bool ChampChange(const Ecran &a, const Ecran &b) {
   return false;
 }
 
-// Two captures 150 ms apart: whether the field moved between them.
-bool Bouge(unsigned long fenetre, bool *bouge) {
-  Ecran a, b;
-  if (!Capture(fenetre, &a)) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  if (!Capture(fenetre, &b)) return false;
-  *bouge = ChampChange(a, b);
-  return true;
+// The field moves: captured again and again until one capture differs
+// from the first, a minute at most.
+bool AttendMouvement(unsigned long fenetre) {
+  Ecran premiere;
+  if (!AttendQue([&] { return Capture(fenetre, &premiere); })) return false;
+  return AttendQue([&] {
+    Ecran e;
+    return Capture(fenetre, &e) && ChampChange(premiere, e);
+  });
+}
+
+// The field stands still: captured again and again until it has stayed the
+// same over a second and at least five captures (a ball moves every 10 ms
+// of play; a late repaint only makes the wait longer), a minute at most.
+bool AttendImmobile(unsigned long fenetre) {
+  Ecran reference;
+  Horloge::time_point depuis{};
+  int pareilles = 0;
+  return AttendQue([&] {
+    Ecran e;
+    if (!Capture(fenetre, &e)) return false;
+    if (pareilles == 0 || ChampChange(reference, e)) {
+      reference = std::move(e);
+      depuis = Horloge::now();
+      pareilles = 1;
+      return false;
+    }
+    return ++pareilles >= 5 && Horloge::now() - depuis >= std::chrono::seconds(1);
+  });
 }
 
 // Where the game writes "TRY AGAIN" and "GAME OVER".
@@ -203,15 +224,12 @@ bool JoueJusquAuBout(unsigned long fenetre) {
 }
 
 bool Attend(const Pas &pas, unsigned long fenetre) {
-  bool bouge = false;
   switch (pas.attente) {
     case RIEN: return true;
     case A_PROPOS: return AttendQue([] { return !Fenetre("^About").empty(); });
-    case SERVICE:
-      return AttendQue([] { return Fenetre("^About").empty(); }) &&
-             AttendQue([&] { return Bouge(fenetre, &bouge) && !bouge; });
-    case EN_JEU: return AttendQue([&] { return Bouge(fenetre, &bouge) && bouge; });
-    case IMMOBILE: return AttendQue([&] { return Bouge(fenetre, &bouge) && !bouge; });
+    case SERVICE: return AttendQue([] { return Fenetre("^About").empty(); }) && AttendImmobile(fenetre);
+    case EN_JEU: return AttendMouvement(fenetre);
+    case IMMOBILE: return AttendImmobile(fenetre);
     case ESSAIE_ENCORE: return AttendQue([&] { return Ecrit(fenetre, "TRY AGAIN"); });
     case FIN_DE_PARTIE: return JoueJusquAuBout(fenetre);
     case DIALOGUE: return AttendQue([&] { return !Fenetre(pas.titre).empty(); });
@@ -243,17 +261,13 @@ class Arret : public ::testing::TestWithParam<Cas> {
 TEST_P(Arret, EndsAtOnceWithStatusZeroAndTheSettingsStored) {
   const Cas &c = GetParam();
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
-  env.insert("XDG_DATA_HOME", QString::fromStdString(racine + "/data"));  // recorded games
-  p.setProcessEnvironment(env);
-  p.start(QString::fromStdString(TUILERONDO_EXE), {});
-  ASSERT_TRUE(p.waitForStarted(60000));
+  Lancement l;
+  l.exe = TUILERONDO_EXE;
+  l.racine = racine;
+  l.ecran = std::getenv("DISPLAY");
+  ASSERT_TRUE(Lance(p, l));
   // The main window, once it is shown.
-  std::string id;
-  ASSERT_TRUE(
-      AttendQue([&] { return !(id = Fenetre("^Tuilerondo$")).empty() || p.state() != QProcess::Running; }));
+  std::string id = AttendFenetre(p, l.ecran, "^Tuilerondo$");
   ASSERT_FALSE(id.empty()) << p.readAllStandardError().toStdString();
   unsigned long fenetre = std::stoul(id);
   for (const Pas &pas : c.pas) {

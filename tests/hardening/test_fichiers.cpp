@@ -18,7 +18,6 @@
 #include <thread>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "support/lanceur.h"
 #include "support/monde.h"
@@ -53,10 +52,21 @@ class Fichiers : public ::testing::Test {
   void Ecrit(const std::string &chemin, const std::string &octets) const {
     std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;
   }
-  // Starts the program, lets it run its start-up, ends it as a player would
-  // when it is still there (an alert may be up), and returns how it ended.
+  // How the program is started: offscreen, from bin/.
+  Lancement Comment(bool pret) const {
+    Lancement l;
+    l.exe = exe;
+    l.racine = racine;
+    l.dossier = racine + "/bin";
+    l.pret = pret;
+    return l;
+  }
+  // Starts the program, waits until its loop runs (an alert's, maybe) or it
+  // has ended, ends it as a player would when it is still there, and
+  // returns how it ended.
   void Lance() {
-    ASSERT_TRUE(LanceHorsEcran(p, exe, racine, racine + "/bin"));
+    ASSERT_TRUE(::Lance(p, Comment(true)));
+    AttendPret(p);
     encore_la = p.state() == QProcess::Running;
     if (encore_la) {
       p.terminate();
@@ -197,13 +207,7 @@ TEST_F(Fichiers, AKillAtAnyMomentOfTheWriteLeavesTheOldTableOrTheNewWhole) {
     EXPECT_GE(inotif, 0);
     inotify_add_watch(inotif, Ini().c_str(), IN_CLOSE_NOWRITE);
     QProcess q;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/nulle-part"));
-    q.setProcessEnvironment(env);
-    q.start(QString::fromStdString(exe), {});
-    bool pret = q.waitForStarted(10000) && AttendLecture(inotif, 30000);
+    bool pret = ::Lance(q, Comment(false)) && AttendLecture(inotif, 30000);
     close(inotif);
     EXPECT_TRUE(pret) << "the settings were never read";
     auto debut = std::chrono::steady_clock::now();

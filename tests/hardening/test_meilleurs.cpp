@@ -25,8 +25,8 @@
 #include <vector>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
+#include "support/lanceur.h"
 #include "support/monde.h"
 #include "window/x11.h"
 
@@ -52,41 +52,14 @@ bool AttendQue(const std::function<bool()> &pred, int ms) {
 
 // An X server of its own, for a test that kills it or runs a second copy.
 struct Serveur {
-  pid_t pid = -1;
+  ServeurX x;
   std::string ecran;
   bool Demarre() {
-    int tube[2];
-    if (pipe(tube) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      close(tube[0]);
-      int nul = open("/dev/null", O_RDWR);
-      dup2(nul, 0);
-      dup2(nul, 1);
-      dup2(nul, 2);
-      std::string fd = std::to_string(tube[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-             static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(tube[1]);
-    char n[16] = {};
-    ssize_t lu = read(tube[0], n, sizeof n - 1);  // the server writes its number once ready
-    close(tube[0]);
-    if (lu <= 0) return false;
-    ecran = ":" + std::string(n, static_cast<size_t>(lu));
-    while (!ecran.empty() && ecran.back() == '\n') ecran.pop_back();
+    if (!ServeurXDemarre(x, "800x600x24")) return false;
+    ecran = x.ecran;
     return true;
   }
-  // Ends the server; it closes its clients' connections and removes its
-  // socket and lock, so the next server may take the same number.
-  void Arrete() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
+  void Arrete() { ServeurXArrete(x); }
   ~Serveur() { Arrete(); }
 };
 
@@ -96,33 +69,24 @@ struct Copie {
   QProcess p;
   std::string ecran;
 
-  bool Lance(const std::string &exe, const std::string &config, const std::string &sur) {
+  // Starts the copy from the program's folder; both copies of a test share
+  // its folder and so its settings (racine/config). The level file is looked
+  // for in the program's folder and nowhere else.
+  bool Lance(const std::string &exe, const std::string &racine, const std::string &sur) {
     ecran = sur;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", QString::fromStdString(ecran));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
-    // The level file is looked for in the program's folder and nowhere else.
-    const std::string dossier = fs::path(exe).parent_path().string();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dossier + "/nulle-part"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(dossier + "/nulle-part"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dossier));
-    p.start(QString::fromStdString(exe), {});
-    return p.waitForStarted(10000);
+    Lancement l;
+    l.exe = exe;
+    l.racine = racine;
+    l.dossier = fs::path(exe).parent_path().string();
+    l.ecran = ecran;
+    return ::Lance(p, l);
   }
   std::string Xdotool(const std::string &args) const {
     return "DISPLAY=" + ecran + " timeout 10 xdotool " + args;
   }
   // The visible window of this copy whose name matches, "" while there is
   // none (other programs may show windows on the same display).
-  std::string Fenetre(const std::string &nom) const {
-    const std::string pid = std::to_string(p.processId());
-    std::string id = Sortie(
-        Xdotool("search --all --onlyvisible --pid " + pid + " --name '" + nom + "' 2>/dev/null | head -1"));
-    while (!id.empty() && id.back() == '\n') id.pop_back();
-    return id;
-  }
+  std::string Fenetre(const std::string &nom) const { return FenetreDe(p, ecran, nom); }
   // Gives the focus to the window named nom, once it shows, and sends it keys.
   // Tried again until the window is there and takes the focus (a window
   // just mapped may not take it yet).
@@ -136,8 +100,11 @@ struct Copie {
         },
         60000);
   }
-  // Closes the About dialog of the start.
-  bool FermeAPropos() const { return Touches("^About", "key Return"); }
+  // Closes the About dialog of the start, once it shows (however long a
+  // loaded machine takes to start the copy).
+  bool FermeAPropos() const {
+    return !AttendFenetre(p, ecran, "^About").empty() && Touches("^About", "key Return");
+  }
   // Plays until fini holds: an arrow pressed again and again serves each
   // ball and keeps the paddle at the left wall, so every ball is lost.
   bool JoueJusqua(const std::function<bool()> &fini, int ms = 180000) const {
@@ -201,7 +168,7 @@ class Meilleurs : public ::testing::Test {
 TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
   {
     Copie c;
-    ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+    ASSERT_TRUE(c.Lance(exe, racine, ecran));
     ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
     ASSERT_TRUE(c.Signal(SIGHUP));
     ASSERT_TRUE(Fini(c)) << "still running after SIGHUP";
@@ -211,7 +178,7 @@ TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
     EXPECT_EQ(Valeur("BSTSCR0"), "0") << Ini();
   }
   Copie c;
-  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
@@ -230,7 +197,7 @@ TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   Serveur x;
   ASSERT_TRUE(x.Demarre());
   Copie c;
-  ASSERT_TRUE(c.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(c.Lance(exe, racine, x.ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
@@ -245,9 +212,9 @@ TEST_F(Meilleurs, TheCopyThatQuitsLastKeepsTheOthersScore) {
   Serveur x;
   ASSERT_TRUE(x.Demarre());
   Copie b, a;
-  ASSERT_TRUE(b.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(b.Lance(exe, racine, x.ecran));
   ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
-  ASSERT_TRUE(a.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(a.Lance(exe, racine, ecran));
   ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
   ASSERT_TRUE(a.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << a.Erreurs();
   std::string score = Valeur("BSTSCR0");
@@ -266,8 +233,8 @@ TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
   Serveur x;
   ASSERT_TRUE(x.Demarre());
   Copie a, b;
-  ASSERT_TRUE(a.Lance(exe, Config(), ecran));
-  ASSERT_TRUE(b.Lance(exe, Config(), x.ecran));
+  ASSERT_TRUE(a.Lance(exe, racine, ecran));
+  ASSERT_TRUE(b.Lance(exe, racine, x.ecran));
   ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
   ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
   // The two games are played side by side, a key to each in turn.
@@ -295,7 +262,7 @@ TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
 // a failure status, and the table is kept.
 TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
   Copie c;
-  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
@@ -313,7 +280,7 @@ TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
 // level (the first is passed over) and its game over stores level 2.
 TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStart) {
   Copie c;
-  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string nouveau = Niveaux() + ".nouveau";

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
+#include "support/lanceur.h"
 #include "support/monde.h"
 
 namespace {
@@ -27,16 +27,13 @@ struct Fin {
 
 // Runs the program with args and no display of any kind, to its end.
 Fin LanceSansEcran(const std::vector<std::string> &args) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(DossierTemporaire() + "/config"));
+  Lancement l;
+  l.exe = TUILERONDO_EXE;
+  l.racine = DossierTemporaire();
+  l.sansAffichage = true;
+  for (const std::string &s : args) l.args << QString::fromStdString(s);
   QProcess p;
-  p.setProcessEnvironment(env);
-  QStringList a;
-  for (const std::string &s : args) a << QString::fromStdString(s);
-  p.start(TUILERONDO_EXE, a);
-  bool fini = p.waitForStarted(30000) && p.waitForFinished(60000);
-  if (!fini) p.kill(), p.waitForFinished(5000);
+  bool fini = Lance(p, l) && AttendFin(p, 60000);
   return {fini && p.exitStatus() == QProcess::NormalExit, p.exitCode(),
           p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
@@ -109,19 +106,17 @@ class SansNiveaux : public ::testing::Test {
       p.waitForFinished(5000);
     }
   }
-  // Starts it with args (and QT_QPA_PLATFORM unless told not to).
+  // Starts it with args, offscreen unless the display is left to them.
   void Lance(const QStringList &args, bool plateforme = true) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    if (plateforme) env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(racine + "/config"));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(racine + "/donnees"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(racine + "/a:" + racine + "/b"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(racine + "/jeu"));
+    Lancement l;
+    l.exe = exe;
+    l.racine = racine;
+    l.dossier = racine + "/jeu";
+    l.args = args;
+    l.donnees = racine + "/a:" + racine + "/b";
+    l.sansAffichage = !plateforme;
+    ASSERT_TRUE(::Lance(p, l));
     p.setReadChannel(QProcess::StandardError);
-    p.start(QString::fromStdString(exe), args);
-    ASSERT_TRUE(p.waitForStarted(30000));
   }
   // Waits until standard error holds texte, or the program has ended, or a
   // minute has gone; gives what standard error held.
@@ -150,7 +145,7 @@ TEST_F(SansNiveaux, StandardErrorSaysWhereTheLevelFileWasLookedFor) {
       racine + "/bin" + absent,
       racine + "/jeu" + absent,
       racine + "/bin/../share/tuilerondo" + absent,
-      racine + "/donnees/tuilerondo" + absent,
+      racine + "/data/tuilerondo" + absent,
       racine + "/a/tuilerondo" + absent,
       racine + "/b/tuilerondo" + absent,
   };

@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Lancement {
-  std::string exe;      // the program to start
-  std::string dossier;  // its current folder
-  bool niveaux;         // a level file in that folder
-};
-
 class Programme : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,8 +24,17 @@ class Programme : public ::testing::Test {
     fs::create_directories(racine + "/config");
     fs::create_directories(racine + "/jeu");
   }
-  // Starts the program and waits until it runs its loop (or has ended).
-  void Lance(const std::string &exe) { ASSERT_TRUE(LanceHorsEcran(p, exe, racine, racine + "/jeu")); }
+  // Starts the program offscreen from jeu/ and waits until it runs its loop
+  // (or has ended); true once it runs it.
+  bool Demarre(const std::string &exe) {
+    Lancement l;
+    l.exe = exe;
+    l.racine = racine;
+    l.dossier = racine + "/jeu";
+    l.pret = true;
+    EXPECT_TRUE(Lance(p, l));
+    return AttendPret(p);
+  }
   std::string Ini() {
     std::ifstream in(racine + "/config/Quintavell/TUILROND.ini");
     std::stringstream s;
@@ -44,7 +47,7 @@ class Programme : public ::testing::Test {
 
 TEST_F(Programme, TerminationSignalEndsItNormallyAndStoresTheSettings) {
   EcritFichierNiveaux(racine + "/jeu/VEZODAZO.DEC", {"1111111111111111111\n"});
-  Lance(TUILERONDO_EXE);
+  ASSERT_TRUE(Demarre(TUILERONDO_EXE)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
   p.terminate();                          // SIGTERM
   ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load
@@ -61,7 +64,7 @@ TEST_F(Programme, MissingLevelFileEndsItWithAFailureStatus) {
   std::string exe = racine + "/bin/tuilerondo";
   fs::create_directories(racine + "/bin");
   fs::copy_file(TUILERONDO_EXE, exe);
-  Lance(exe);
+  Demarre(exe);  // the alert's loop runs, or it has already ended
   if (p.state() != QProcess::NotRunning) {
     p.terminate();                          // the alert may still be up
     ASSERT_TRUE(p.waitForFinished(60000));  // a minute allows any load

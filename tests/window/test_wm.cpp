@@ -22,7 +22,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -392,14 +391,6 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   Wow_FenetresFin();
 }
 
-// The real program: the id of its window whose title matches, once shown.
-std::string FenetreDuJeu(const char *titre) {
-  std::string id =
-      Sortie(std::string("timeout 60 xdotool search --sync --onlyvisible --name '") + titre + "' | head -n1");
-  id.erase(id.find_last_not_of("\n") + 1);
-  return id;
-}
-
 // Bits of _MOTIF_WM_HINTS: functions and decorations.
 enum : unsigned {
   F_RESIZE = 2,
@@ -437,21 +428,22 @@ struct Programme {
     EcritFichierNiveaux(dossier + "/VEZODAZO.DEC", {"1111111111111111111\n"});
   }
   void Lance(const QStringList &args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dossier + "/config"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dossier));
-    p.start(TUILERONDO_EXE, args);
-    ASSERT_TRUE(p.waitForStarted(10000));
+    Lancement l;
+    l.exe = TUILERONDO_EXE;
+    l.racine = dossier;
+    l.ecran = std::getenv("DISPLAY");
+    l.args = args;
+    ASSERT_TRUE(::Lance(p, l));
   }
+  // Its window of that title once shown, "" if none comes.
+  std::string Fenetre(const char *titre) const { return AttendFenetre(p, std::getenv("DISPLAY"), titre); }
   // Closes the About dialog of the start with Return; gives the main window.
   std::string Demarre(const QStringList &args) {
     Lance(args);
-    std::string a = FenetreDuJeu("^About");
+    std::string a = Fenetre("^About");
     if (a.empty()) return "";
     if (ActiveFenetre(a)) std::system("xdotool key Return");
-    std::string m = FenetreDuJeu("^Tuilerondo$");
+    std::string m = Fenetre("^Tuilerondo$");
     ActiveFenetre(m);
     return m;
   }
@@ -488,10 +480,10 @@ TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
   if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
   Programme prog("cadres");
   prog.Lance({});
-  std::string about = FenetreDuJeu("^About");
+  std::string about = prog.Fenetre("^About");
   ASSERT_FALSE(about.empty());
   ASSERT_TRUE(Attend([&] { return Cadree(about); }));
-  std::string main = FenetreDuJeu("^Tuilerondo$");
+  std::string main = prog.Fenetre("^Tuilerondo$");
   ASSERT_FALSE(main.empty());
 
   Motif m = MotifDe(main);

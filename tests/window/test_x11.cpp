@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWindow>
 
@@ -181,18 +180,15 @@ TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
   std::filesystem::create_directories(d + "/config");
   EcritFichierNiveaux(d + "/VEZODAZO.DEC", {"1111111111111111111\n"});
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/config"));
-  env.insert("XDG_DATA_HOME", QString::fromStdString(d + "/data"));  // recorded games
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(QString::fromStdString(d));
-  p.start(TUILERONDO_EXE, {});
-  ASSERT_TRUE(p.waitForStarted(60000));
-  auto focus = [](const char *titre) {
-    std::string c = std::string("for w in $(xdotool search --sync --name '") + titre +
-                    "'); do xdotool windowfocus --sync $w 2>/dev/null && exit 0; done; exit 1";
-    return std::system(c.c_str()) == 0;
+  Lancement l;
+  l.exe = TUILERONDO_EXE;
+  l.racine = d;
+  l.ecran = std::getenv("DISPLAY");
+  ASSERT_TRUE(Lance(p, l));
+  // The window of that title, once shown, given the focus.
+  auto focus = [&](const char *titre) {
+    std::string id = AttendFenetre(p, l.ecran, titre);
+    return !id.empty() && std::system(("xdotool windowfocus --sync " + id + " 2>/dev/null").c_str()) == 0;
   };
   ASSERT_TRUE(focus("^About"));
   Xdotool("key Return");

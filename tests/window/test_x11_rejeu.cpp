@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "engine/sprdata.h"
@@ -97,91 +96,99 @@ QMainWindow *Demarre() {
   return qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
 }
 
-// The real program, run to its end: its exit status and what it printed.
-int Programme(const std::string &exe, const std::string &dossier, const QStringList &args,
-              std::string *sortie) {
+// The real program offscreen from dossier, with the test's folders under
+// racine, run to its end: its exit status and what it printed.
+int Programme(const std::string &exe, const std::string &racine, const std::string &dossier,
+              const QStringList &args, std::string *sortie) {
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(QString::fromStdString(dossier));
-  p.start(QString::fromStdString(exe), args);
-  if (!p.waitForFinished(60000)) {
-    p.kill();
-    p.waitForFinished();
-    return -1;
-  }
+  Lancement l;
+  l.exe = exe;
+  l.racine = racine;
+  l.dossier = dossier;
+  l.args = args;
+  if (!Lance(p, l) || !AttendFin(p, 60000)) return -1;
   *sortie = (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
-  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  std::string d = DossierTemporaire() + "/rejeu";
-  fs::create_directories(d + "/config");
-  fs::create_directories(d + "/bin");
-  setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);
-  fs::current_path(d);
+// What the stages hand on: the test's folders, the panel read at still
+// moments of the game, and the game's end as the window showed it.
+struct Partie {
+  std::string d, exe;           // the test's folder, the program copied into it
+  std::string dossier;          // where the game saves its replays
+  std::vector<Releve> releves;  // still moments of the game
+  std::string rejeu;            // the replay the game saved
+  ValeursPanneau fin;           // the panel at the game over
+  int32_t score = 0, niveau = 0;
+};
+
+// The game's folders, its level file, and the program in a folder of its
+// own, so it plays this level file (and not the one a build puts beside
+// it), under its own name.
+void Prepare(Partie &g) {
+  g.d = DossierTemporaire() + "/rejeu";
+  fs::create_directories(g.d + "/config");
+  fs::create_directories(g.d + "/bin");
+  setenv("XDG_CONFIG_HOME", (g.d + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (g.d + "/data").c_str(), 1);
+  fs::current_path(g.d);
   EcritFichierNiveaux("VEZODAZO.DEC", kNiveau);
-  // The program in a folder of its own, so it plays this level file (and not
-  // the one a build puts beside it), under its own name.
-  std::string exe = d + "/bin/tuilerondo";
-  fs::copy_file(TUILERONDO_EXE, exe, fs::copy_options::overwrite_existing);
+  g.exe = g.d + "/bin/tuilerondo";
+  fs::copy_file(TUILERONDO_EXE, g.exe, fs::copy_options::overwrite_existing);
+  g.dossier = g.d + "/data/tuilerondo/replays";
+}
 
-  QTimer ferme;  // the About dialog of the start is closed with OK as it shows
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
+// The keys held down, one at a time.
+struct Tenue {
+  std::string cle;
+  void Tiens(const std::string &c) {
+    if (c == cle) return;
+    if (!cle.empty()) Xdotool("keyup " + cle);
+    if (!c.empty()) Xdotool("keydown " + c);
+    cle = c;
+  }
+};
 
-  // ---- The game, played.
-  QMainWindow *fen = Demarre();
-  ASSERT_NE(fen, nullptr);
+// A still moment of the game: the panel read between two passes, 150 passes apart.
+void Note(std::vector<Releve> &releves) {
+  Releve r;
+  r.de = SprJournalPasseCourante();
+  r.v = Panneau();
+  int32_t phase = SprMotSeg.phase;
+  AttendQue([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
+  r.a = SprJournalPasseCourante();
+  if (phase == SprMotSeg.phase) releves.push_back(r);
+}
+
+// The whole game, played with real keys in the window: each serve after a
+// still moment noted, a pause with P, the paddle under each falling capsule,
+// the ball left to itself, until the game over.
+void JoueLaPartie(QMainWindow *fen, Partie &g) {
   ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 10000));
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
   Pendant(100);
-  std::vector<Releve> releves;
-  // A still moment of the game: the panel read between two passes, 150 passes apart.
-  auto Note = [&] {
-    Releve r;
-    r.de = SprJournalPasseCourante();
-    r.v = Panneau();
-    int32_t phase = SprMotSeg.phase;
-    AttendQue([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
-    r.a = SprJournalPasseCourante();
-    if (phase == SprMotSeg.phase) releves.push_back(r);
-  };
   bool pause_faite = false, capsule_vue = false;
   int serves = 0;
-  std::string tenue;
-  auto Tiens = [&](const std::string &cle) {
-    if (cle == tenue) return;
-    if (!tenue.empty()) Xdotool("keyup " + tenue);
-    if (!cle.empty()) Xdotool("keydown " + cle);
-    tenue = cle;
-  };
+  Tenue t;
   QElapsedTimer partie;
   partie.start();
   while (SprMotSeg.phase != PHASE_FIN_DE_PARTIE && partie.elapsed() < 150000) {
     int32_t phase = SprMotSeg.phase;
     if (phase == PHASE_EN_PAUSE) {
-      Tiens("");
-      Note();
-      Tiens("Right");  // the serve, or the end of the pause
+      t.Tiens("");
+      Note(g.releves);
+      t.Tiens("Right");  // the serve, or the end of the pause
       AttendQue([] { return SprMotSeg.phase != PHASE_EN_PAUSE; }, 5000);
       serves++;
       continue;
     }
     if (phase != PHASE_JEU) {
-      Tiens("");
+      t.Tiens("");
       Pendant(5);
       continue;
     }
     if (!pause_faite && partie.elapsed() > 1500) {
-      Tiens("");
+      t.Tiens("");
       Xdotool("key p");
       ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase != PHASE_JEU; }, 5000));
       pause_faite = SprMotSeg.phase == PHASE_EN_PAUSE;
@@ -193,90 +200,137 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
       capsule_vue = true;
       int32_t cible = LuPendantLeJeu(SpriteTab[SPR_BONUS].posx) + 10;
       int32_t milieu = LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) + 16;
-      Tiens(cible < milieu - 6 ? "Left" : cible > milieu + 6 ? "Right" : "");
+      t.Tiens(cible < milieu - 6 ? "Left" : cible > milieu + 6 ? "Right" : "");
     } else {
-      Tiens(partie.elapsed() % 2000 < 1000 ? "Left" : "");
+      t.Tiens(partie.elapsed() % 2000 < 1000 ? "Left" : "");
     }
     Pendant(5);
   }
-  Tiens("");
+  t.Tiens("");
   ASSERT_EQ(SprMotSeg.phase, PHASE_FIN_DE_PARTIE) << "the game did not end";
   EXPECT_TRUE(pause_faite);
   EXPECT_TRUE(capsule_vue);
   EXPECT_GE(serves, 3);
   EXPECT_EQ(SprMotSeg.nbvie, 0);
-  const std::string dossier = d + "/data/tuilerondo/replays";
-  ASSERT_TRUE(AttendQue([&] { return fs::exists(dossier) && !fs::is_empty(dossier); }, 10000));
+}
+
+// The game over: the replay saved, named after the score the panel shows.
+void PrendLeRejeu(QMainWindow *fen, Partie &g) {
+  ASSERT_TRUE(AttendQue([&] { return fs::exists(g.dossier) && !fs::is_empty(g.dossier); }, 10000));
   Pendant(200);
-  const ValeursPanneau fin = Panneau();
-  const int32_t score = SprMotSeg.score, niveau = SprMotSeg.itableau + 1;
+  g.fin = Panneau();
+  g.score = SprMotSeg.score;
+  g.niveau = SprMotSeg.itableau + 1;
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
-  ASSERT_EQ(std::stoi(fin.score), score);
+  ASSERT_EQ(std::stoi(g.fin.score), g.score);
   std::vector<fs::path> sauves;
-  for (const auto &e : fs::directory_iterator(dossier)) sauves.push_back(e.path());
+  for (const auto &e : fs::directory_iterator(g.dossier)) sauves.push_back(e.path());
   ASSERT_EQ(sauves.size(), 1u);
-  const std::string rejeu = sauves[0].string();
-  EXPECT_NE(rejeu.find("-score-" + std::to_string(score) + ".replay"), std::string::npos) << rejeu;
+  g.rejeu = sauves[0].string();
+  EXPECT_NE(g.rejeu.find("-score-" + std::to_string(g.score) + ".replay"), std::string::npos) << g.rejeu;
+}
 
-  // ---- Checked by the real program, headless.
+// Checked by the real program, headless: the replay as saved matches its
+// result; a serve moved by one pass does not; another level file is refused.
+void VerifieSansFenetre(const Partie &g) {
+  const std::string &d = g.d;
   std::string sortie;
-  EXPECT_EQ(Programme(exe, d, {"--verify", QString::fromStdString(rejeu)}, &sortie), 0) << sortie;
+  EXPECT_EQ(Programme(g.exe, d, d, {"--verify", QString::fromStdString(g.rejeu)}, &sortie), 0) << sortie;
   char attendu[96];
-  std::snprintf(attendu, sizeof attendu, "score %d level %d lives 0 ", score, niveau);
+  std::snprintf(attendu, sizeof attendu, "score %d level %d lives 0 ", g.score, g.niveau);
   EXPECT_EQ(sortie.rfind(attendu, 0), 0u) << sortie;
   EXPECT_NE(sortie.find("matches the recorded result"), std::string::npos) << sortie;
 
   // A serve moved by one pass: the check fails.
-  std::string texte = Lit(rejeu);
+  std::string texte = Lit(g.rejeu);
   size_t i = texte.find(" phase 9\n");
   ASSERT_NE(i, std::string::npos);
   size_t debut = texte.rfind('\n', i) + 1;
   int passe = std::stoi(texte.substr(debut, i - debut));
   texte.replace(debut, i - debut, std::to_string(passe + 1));
   std::ofstream(d + "/edite.replay") << texte;
-  EXPECT_EQ(Programme(exe, d, {"--verify", "edite.replay"}, &sortie), 1) << sortie;
+  EXPECT_EQ(Programme(g.exe, d, d, {"--verify", "edite.replay"}, &sortie), 1) << sortie;
   EXPECT_NE(sortie.find("does not match the recorded result"), std::string::npos) << sortie;
 
-  // Another level file: refused, both checked and watched.
+  // Another level file: refused.
   fs::create_directories(d + "/autre");
   EcritFichierNiveaux(d + "/autre/VEZODAZO.DEC", {"1111111111111111111\n"});
-  EXPECT_EQ(Programme(exe, d + "/autre", {"--verify", QString::fromStdString(rejeu)}, &sortie), 2) << sortie;
+  EXPECT_EQ(Programme(g.exe, d, d + "/autre", {"--verify", QString::fromStdString(g.rejeu)}, &sortie), 2)
+      << sortie;
   EXPECT_NE(sortie.find("recorded against another level file"), std::string::npos) << sortie;
-  // Watching a replay that cannot be shown here: refused on standard error
-  // (and in an alert), and the program ends with a failure.
-  auto Refuse = [&](const std::string &dossier, const std::string &fichier, const std::string &dit) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(d + "/autre"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(dossier));
-    p.start(QString::fromStdString(exe), {"--replay", QString::fromStdString(fichier)});
-    std::string err;
-    AttendQue(
-        [&] {
-          p.waitForReadyRead(20);
-          err += p.readAllStandardError().toStdString();
-          return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
-        },
-        30000);
-    EXPECT_NE(err.find("replay refused: " + dit), std::string::npos) << err;
-    if (p.state() != QProcess::NotRunning) p.terminate();  // the alert is up
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_NE(p.exitCode(), 0);
-  };
-  Refuse(d + "/autre", rejeu, "this replay was recorded against another level file");
-  // The edited one is checked before it is shown, and never shown going wrong.
-  Refuse(d, "edite.replay", "does not match the recorded result");
+}
 
-  // ---- Watched in the window, at the recorded pace. The game played above
-  // stored its score at its game over: the viewing starts from an empty
-  // table, so a score the replay entered would show.
+// Watching a replay that cannot be shown here: refused on standard error
+// (and in an alert), and the program ends with a failure. Its settings go
+// under a folder of their own.
+void Refuse(const Partie &g, const std::string &dossier, const std::string &fichier, const std::string &dit) {
+  QProcess p;
+  Lancement l;
+  l.exe = g.exe;
+  l.racine = g.d + "/autre";
+  l.dossier = dossier;
+  l.args = {"--replay", QString::fromStdString(fichier)};
+  ASSERT_TRUE(Lance(p, l));
+  std::string err;
+  AttendQue(
+      [&] {
+        p.waitForReadyRead(20);
+        err += p.readAllStandardError().toStdString();
+        return err.find("replay refused") != std::string::npos || p.state() == QProcess::NotRunning;
+      },
+      30000);
+  EXPECT_NE(err.find("replay refused: " + dit), std::string::npos) << err;
+  if (p.state() != QProcess::NotRunning) p.terminate();  // the alert is up
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_NE(p.exitCode(), 0);
+}
+
+// One still moment of the game, seen again: the viewing reaches it, the
+// viewer's pause holds the engine still between two passes, the panel shows
+// what it showed then, no pass runs while paused, an arrow is ignored (only
+// P and Escape act on a replay), and P lets the viewing go on.
+void RevoitLeMoment(const Releve &r) {
+  ASSERT_TRUE(AttendQue(
+      [&] {
+        int32_t q = SprJournalPasseCourante();
+        return q >= r.de && q < r.a - 100;
+      },
+      120000))
+      << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
+  Xdotool("key p");
+  ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
+  int32_t q = -1;
+  ASSERT_TRUE(AttendQue(
+      [&] {
+        int32_t avant = SprJournalPasseCourante();
+        Pendant(60);
+        return (q = SprJournalPasseCourante()) == avant;
+      },
+      10000));
+  ValeursPanneau v = Panneau();
+  EXPECT_GE(q, r.de);
+  EXPECT_LE(q, r.a);
+  EXPECT_EQ(Texte(v), Texte(r.v)) << "at pass " << q;
+  Pendant(100);
+  EXPECT_EQ(SprJournalPasseCourante(), q) << "a pass ran while the viewing was paused";
+  Xdotool("key Left");
+  Xdotool("key p");
+  ASSERT_TRUE(AttendQue([&] { return SprJournalPasseCourante() > q; }, 5000));
+}
+
+// Watched in the window, at the recorded pace: at each still moment of the
+// game the viewer's pause holds the engine between two passes and the panel
+// shows what it showed then; the end shows the game's end. The game played
+// above stored its score at its game over: the viewing starts from an empty
+// table, so a score the replay entered would show. Escape ends the viewing;
+// nothing is stored, no replay is saved.
+void RegardeDansLaFenetre(const Partie &g) {
+  const std::string &d = g.d;
   fs::remove(d + "/config/Quintavell/TUILROND.ini");
   fs::current_path(d);
-  Wow_Args.rejoue = rejeu;
-  fen = Demarre();
+  Wow_Args.rejoue = g.rejeu;
+  QMainWindow *fen = Demarre();
   ASSERT_NE(fen, nullptr);
   EXPECT_TRUE(AttendQue([&] { return fen->windowTitle().contains("replay"); }, 10000))
       << fen->windowTitle().toStdString();
@@ -285,40 +339,12 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   struct stat avant {};
   stat(ini.c_str(), &avant);
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
-  for (const Releve &r : releves) {
-    ASSERT_TRUE(AttendQue(
-        [&] {
-          int32_t q = SprJournalPasseCourante();
-          return q >= r.de && q < r.a - 100;
-        },
-        120000))
-        << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
-    Xdotool("key p");  // the viewer's pause: the engine holds still between two passes
-    ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
-    int32_t q = -1;
-    ASSERT_TRUE(AttendQue(
-        [&] {
-          int32_t avant = SprJournalPasseCourante();
-          Pendant(60);
-          return (q = SprJournalPasseCourante()) == avant;
-        },
-        10000));
-    ValeursPanneau v = Panneau();
-    EXPECT_GE(q, r.de);
-    EXPECT_LE(q, r.a);
-    EXPECT_EQ(Texte(v), Texte(r.v)) << "at pass " << q;
-    Pendant(100);
-    EXPECT_EQ(SprJournalPasseCourante(), q) << "a pass ran while the viewing was paused";
-    Xdotool("key Left");  // ignored: only P and Escape act on a replay
-    Xdotool("key p");
-    ASSERT_TRUE(AttendQue([&] { return SprJournalPasseCourante() > q; }, 5000));
-  }
+  for (const Releve &r : g.releves) ASSERT_NO_FATAL_FAILURE(RevoitLeMoment(r));
   ASSERT_TRUE(AttendQue([] { return SprJournalRejeuTermine(); }, 120000));
   Pendant(200);
-  EXPECT_EQ(Texte(Panneau()), Texte(fin));
+  EXPECT_EQ(Texte(Panneau()), Texte(g.fin));
   EXPECT_EQ(SprJournalHorsPiste(), -1);
   EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a replay entered a best score";
-  // Escape ends the viewing; nothing is stored, no replay is saved.
   Xdotool("key Escape");
   Pendant(200);
   WowAppliTermine();
@@ -327,11 +353,35 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   EXPECT_EQ(apres.st_ino, avant.st_ino) << "the settings were written";
   EXPECT_EQ(apres.st_mtim.tv_nsec, avant.st_mtim.tv_nsec) << "the settings were written";
   size_t n = 0;
-  for (const auto &e : fs::directory_iterator(dossier)) n += e.is_regular_file();
+  for (const auto &e : fs::directory_iterator(g.dossier)) n += e.is_regular_file();
   EXPECT_EQ(n, 1u);
   Wow_Args.rejoue.clear();
   delete fen;
   Wow_FenetresFin();
+}
+
+TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  Partie g;
+  Prepare(g);
+  QTimer ferme;  // the About dialog of the start is closed with OK as it shows
+  ferme.setInterval(30);
+  QObject::connect(&ferme, &QTimer::timeout, [] {
+    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
+  });
+  ferme.start();
+
+  QMainWindow *fen = Demarre();
+  ASSERT_NE(fen, nullptr);
+  ASSERT_NO_FATAL_FAILURE(JoueLaPartie(fen, g));
+  ASSERT_NO_FATAL_FAILURE(PrendLeRejeu(fen, g));
+  ASSERT_NO_FATAL_FAILURE(VerifieSansFenetre(g));
+  ASSERT_NO_FATAL_FAILURE(
+      Refuse(g, g.d + "/autre", g.rejeu, "this replay was recorded against another level file"));
+  // The edited one is checked before it is shown, and never shown going wrong.
+  ASSERT_NO_FATAL_FAILURE(Refuse(g, g.d, "edite.replay", "does not match the recorded result"));
+  ASSERT_NO_FATAL_FAILURE(RegardeDansLaFenetre(g));
   ferme.stop();
 }
 

@@ -2,8 +2,7 @@
 #pragma once
 #include <string>
 
+#include "support/lanceur.h"  // Sortie, and the program started from a test
+
 // True when the tests run on a private Xvfb; false: they skip.
 extern bool X11Present;
-
-// The standard output of a shell command (xprop, xdotool, xwininfo...).
-std::string Sortie(const std::string &commande);

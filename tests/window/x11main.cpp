@@ -4,10 +4,8 @@
 // and a window manager (openbox) runs on it before the tests start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +21,7 @@
 
 namespace {
 
-pid_t xvfb = -1;
+ServeurX xvfb;
 pid_t wm = -1;
 
 #ifdef TUILERONDO_X11_WM
@@ -32,63 +30,16 @@ const char ECRAN[] = TUILERONDO_X11_ECRAN;
 const char ECRAN[] = "800x600x24";
 #endif
 
-std::string Cherche(const char *nom) {
-  const char *path = std::getenv("PATH");
-  std::string p = path ? path : "/usr/bin:/bin";
-  size_t debut = 0;
-  while (debut <= p.size()) {
-    size_t fin = p.find(':', debut);
-    if (fin == std::string::npos) fin = p.size();
-    std::string c = p.substr(debut, fin - debut) + "/" + nom;
-    if (access(c.c_str(), X_OK) == 0) return c;
-    debut = fin + 1;
-  }
-  return "";
-}
-
-// A free display, chosen by the server itself (so two test programs
-// starting at once never share one), its server started and answering;
-// false if none.
+// The tests' server, its held keys repeating quickly, named in DISPLAY for
+// the tests and the programs they start; false without Xvfb or xdotool.
 bool XvfbDemarre() {
-  std::string bin = Cherche("Xvfb");
-  if (bin.empty() || Cherche("xdotool").empty()) return false;
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) return false;
 #ifdef TUILERONDO_X11_WM
-  if (Cherche("openbox").empty() || Cherche("xprop").empty()) return false;
+  if (std::system("command -v openbox >/dev/null && command -v xprop >/dev/null") != 0) return false;
 #endif
-  int tube[2];
-  if (pipe(tube) != 0) return false;
-  xvfb = fork();
-  if (xvfb == 0) {
-    // The server ends with the tests, however they end, and keeps off
-    // their output; it writes its display number into the pipe.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(tube[0]);
-    int nul = open("/dev/null", O_RDWR);
-    if (nul >= 0) {
-      dup2(nul, 0);
-      dup2(nul, 1);
-      dup2(nul, 2);
-    }
-    std::string fd = std::to_string(tube[1]);
-    execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ECRAN, "-ardelay", "250",
-          "-arinterval", "33", "-nolisten", "tcp", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(tube[1]);
-  std::string numero;
-  char c;
-  struct pollfd p = {tube[0], POLLIN, 0};
-  while (poll(&p, 1, 30000) > 0 && read(tube[0], &c, 1) == 1 && c != '\n') numero += c;
-  close(tube[0]);
-  int statut;
-  if (!numero.empty() && waitpid(xvfb, &statut, WNOHANG) == 0) {
-    setenv("DISPLAY", (":" + numero).c_str(), 1);
-    return true;
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  xvfb = -1;
-  return false;
+  if (!ServeurXDemarre(xvfb, ECRAN, {"-ardelay", "250", "-arinterval", "33"})) return false;
+  setenv("DISPLAY", xvfb.ecran.c_str(), 1);
+  return true;
 }
 
 #ifdef TUILERONDO_X11_WM
@@ -121,17 +72,6 @@ bool WmDemarre() {
 
 bool X11Present = false;
 
-std::string Sortie(const std::string &commande) {
-  std::string texte;
-  if (FILE *f = popen(commande.c_str(), "r")) {
-    char tampon[512];
-    size_t n;
-    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
-    pclose(f);
-  }
-  return texte;
-}
-
 // ThreadSanitizer builds: these tests start xdotool and the real program
 // (std::system, QProcess), whose children share this process's memory until
 // they exec, and then start engine threads again; the sanitizer takes that
@@ -160,9 +100,6 @@ int main(int argc, char **argv) {
     kill(wm, SIGTERM);
     waitpid(wm, nullptr, 0);
   }
-  if (xvfb > 0) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-  }
+  ServeurXArrete(xvfb);
   return code;
 }
