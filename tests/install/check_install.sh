@@ -6,7 +6,9 @@
 set -uo pipefail
 build=$1 source=$2 configured=$3
 work=$(mktemp -d /tmp/tuilerondo-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/lanceur.sh
+. "$(dirname "$0")/../support/lanceur.sh"
+trap 'launcher_finish; rm -rf "$work"' EXIT
 prefix=$work/prefix
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -66,30 +68,15 @@ want=$(find "$source/resources/levels" -name '*.txt' | wc -l)
 got=$(find "$work/levels" -name '*.txt' 2>/dev/null | wc -l)
 [ "$got" = "$want" ] || fail "installed level file has $got levels, the sources $want"
 
-# Starts the installed game from an empty folder, lets it run, then asks it
-# to end as a session's logout does; prints its exit status.
+# Starts the installed game offscreen from an empty folder, waits until its
+# loop runs (an alert's, when it has no level file), then asks it to end as
+# a session's logout does; sets $game_status to its exit status.
 run_game() {
-  local home=$work/run-$1
-  mkdir -p "$home/cwd" "$home/config"
-  (
-    cd "$home/cwd" &&
-    QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/none" \
-    XDG_DATA_DIRS="$home/none" exec "$prefix/bin/tuilerondo"
-  ) > "$home/out.log" 2>&1 &
-  local pid=$!
-  # The settings file appears as the game starts; then it reaches its loop.
-  for _ in $(seq 200); do
-    [ -e "$home/config/Quintavell/TUILROND.ini" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep 1.5
-  kill -TERM "$pid" 2>/dev/null
-  local code=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null && { echo "killed"; wait "$pid" 2>/dev/null; return; }
-  wait "$pid"; code=$?
-  echo "$code"
+  local root=$work/run-$1 DISPLAY=  # offscreen
+  game_start "$root" "$root/cwd" "$prefix/bin/tuilerondo" --test-ready
+  game_ready "$root"
+  kill -TERM "$game" 2> /dev/null
+  game_end 60
 }
 
 if [ -e "$configured/VEZODAZO.DEC" ]; then
@@ -97,14 +84,14 @@ if [ -e "$configured/VEZODAZO.DEC" ]; then
   [ $status -eq 0 ] && exit 77
   exit $status
 fi
-code=$(run_game found)
-[ "$code" = 0 ] || { cat "$work/run-found/out.log"; fail "installed game started elsewhere: exit status $code, 0 expected"; }
+run_game found
+[ "$game_status" = 0 ] || { cat "$work/run-found/err.log"; fail "installed game started elsewhere: exit status $game_status, 0 expected"; }
 grep -q '^SPEED=' "$work/run-found/config/Quintavell/TUILROND.ini" 2>/dev/null ||
   fail "installed game did not store its settings at the end"
 # The same game without its level file fails: the check above can tell.
 rm "$prefix/share/tuilerondo/VEZODAZO.DEC"
-code=$(run_game missing)
-[ "$code" != 0 ] || fail "installed game without its level file ended with status 0"
+run_game missing
+[ "$game_status" != 0 ] || fail "installed game without its level file ended with status 0"
 
 [ $status -eq 0 ] && echo "installed under $prefix: all checks pass"
 exit $status

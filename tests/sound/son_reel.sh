@@ -45,10 +45,10 @@ attend() {
   until "$@"; do [ "$(date +%s)" -ge $limite ] && return 1; sleep 0.02; done
 }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-attend 30 test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$work/display")
+# The tests' one Xvfb starter (it sets xvfb, which finish ends).
+# shellcheck source=../support/lanceur.sh
+. "$(dirname "$0")/../support/lanceur.sh"
+xvfb_start || fail "Xvfb did not start"
 
 # The game in a folder of its own, beside a level file whose bottom row of
 # bricks lies just above the served ball: at Normal speed the ball breaks
