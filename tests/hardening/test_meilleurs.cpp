@@ -5,10 +5,8 @@
 // next level start. Games are played as a careless player would: an arrow
 // pressed now and then, the paddle run to the left wall, so that every ball
 // is lost; each step waits for what the settings file or the program shows.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
