@@ -30,11 +30,15 @@ int main(int argc, char **argv) {
   // --test-ready: a test starting the program waits for this line instead of
   // a fixed time. It comes from the first loop that runs, which may be an
   // alert's at start-up; by then a signal is taken as a close request.
-  if (Wow_Args.pret)
-    QTimer::singleShot(0, [] {
+  if (Wow_Args.pret) {
+    QTimer *pret = new QTimer(&app);  // the application owns it
+    pret->setSingleShot(true);
+    QObject::connect(pret, &QTimer::timeout, [] {
       std::puts("tuilerondo: ready");
       std::fflush(stdout);
     });
+    pret->start(0);
+  }
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
   int code = Wow_Boucle();
