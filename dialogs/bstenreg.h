@@ -16,7 +16,9 @@ enum { NB_BESTFONCTION = 3 };
 extern const WOW_EVNTFONCTION BestFonction[];
 
 void BestLit();
-void BestEcrit();
+// True when the table and the speed were stored; false leaves the games in
+// memory to be stored by the next call.
+bool BestEcrit();
 void BestMaj(int32_t score, int32_t level);
 void BestFinDePartie(int32_t score, int32_t level);
 int32_t BestScore(HFEN hfen);

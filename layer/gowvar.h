@@ -31,8 +31,14 @@ int32_t GowVarLitLot(const char *appli, SGOWVAR *valeurs, int32_t n);
 // application wait for. With fusion, the stored values are read again under
 // that lock and fusion decides what is written. Returns 0 when the new file
 // is in place, 1 when nothing was written (the file or its folder cannot be
-// written, or the name holds something that is not a file).
+// written, the disk is full, or the name holds something that is not a
+// file): the file is then exactly as it was. The first failure after a
+// success is told on standard error, naming the file and the reason.
 int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FUSION fusion);
+
+// Why the last write of the settings failed, "FILE: cannot STEP: reason";
+// empty when it succeeded.
+std::string GowVarEchec();
 
 // For the layer's own modules only (their stored values, such as the zoom
 // or the sound): registers value nom, text texte (at most 63 characters),
