@@ -221,6 +221,16 @@ bool BestEcrit() {
   return false;
 }
 
+// Called by the Options dialog when the speed changes, on the window thread:
+// its own buffers, so that it never meets a game over's write in progress.
+bool BestEcritVitesse() {
+  char nom[8], texte[12];
+  std::strcpy(nom, VITESSE);
+  std::snprintf(texte, sizeof texte, "%d", SprMotSeg.idelai.load());
+  SGOWVAR v = {nom, "1", texte, sizeof texte};
+  return GowVarEcritLot(SprMotSeg.applnom, &v, 1, nullptr) == 0;
+}
+
 // Called by the engine task at game over: the game enters the table in memory.
 void BestMaj(int32_t score, int32_t level) {
   Table t = TableEnMemoire();

@@ -483,6 +483,12 @@ void GowVar_AjouteAuLot(const char *nom, const char *texte) {
   std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);
 }
 
+int32_t GowVar_EcritLeLot() {
+  const std::string appli = GowVarAppli();
+  if (appli.empty()) return 1;  // the program keeps no settings
+  return EcritLot(appli.c_str(), nullptr, 0, nullptr);
+}
+
 std::string Gow_VarFichierMontre() {
   QByteArray appli;
   {

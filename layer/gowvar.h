@@ -48,6 +48,13 @@ std::string GowVarEchec();
 // out. At most 8 names. Safe from any thread.
 void GowVar_AjouteAuLot(const char *nom, const char *texte);
 
+// For the layer's own modules: writes their values now, in one replacement
+// of the settings of the application last read or written, under its lock;
+// the file's other values kept. Called when the player changes one (the
+// zoom, the sound), so a run that ends without its exit keeps the choice.
+// Nothing before any read or write. 0 when written, 1 when not.
+int32_t GowVar_EcritLeLot();
+
 // Layer-private, for the layer's own stored values (the zoom): the
 // application name of the last read or write ("" before any), under which
 // they are kept beside the game's.

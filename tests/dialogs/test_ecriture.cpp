@@ -19,6 +19,8 @@
 #include "engine/sprdata.h"
 #include "layer/fowfic.h"
 #include "layer/gowvar.h"
+#include "layer/prive/wowzoom.h"
+#include "layer/sow.h"
 #include "reglages.h"
 
 namespace {
@@ -171,6 +173,33 @@ TEST_F(Ecriture, AFullSettingsFolderKeepsTheTableAndStoresLater) {
   EXPECT_TRUE(BestEcrit());
   auto [s, n] = TableDuFichier();
   EXPECT_EQ(s, (Table{160, 50, 0}));
+}
+
+// The choices of a run reach the file when they are made, each in one
+// write that keeps the stored table: a run that never gets to its exit
+// (its display lost) keeps them. Nothing else is written with them.
+TEST_F(Ecriture, ChoicesOfTheRunAreStoredWhenMade) {
+  auto valeur = [](const char *nom) {
+    char texte[16];
+    return GowVarLit("TUILROND", nom, "?", texte, sizeof texte) == 0 ? std::string(texte) : "?";
+  };
+  SprMotSeg.idelai = 0;
+  EXPECT_TRUE(BestEcritVitesse());
+  EXPECT_EQ(valeur("SPEED"), "0");
+  Wow_ZoomChoisi(3);
+  EXPECT_EQ(valeur("ZOOM"), "3");
+  SowBascule(0);  // M: the sound off
+  EXPECT_EQ(valeur("SOUND"), "0");
+  BestMaj(160, 2);  // a game in memory is not written by a choice
+  Wow_ZoomChoisi(2);
+  EXPECT_EQ(valeur("ZOOM"), "2");
+  EXPECT_EQ(valeur("SOUND"), "0");
+  EXPECT_EQ(valeur("SPEED"), "0");
+  EXPECT_EQ(valeur("BSTSCR0"), "50");
+  SowBascule(0);
+  EXPECT_EQ(valeur("SOUND"), "1");
+  GowVar_AjouteAuLot("ZOOM", nullptr);
+  GowVar_AjouteAuLot("SOUND", nullptr);
 }
 
 // A damaged file is kept aside whole, and standard error names both files.
