@@ -133,7 +133,8 @@ void AjouteListe(std::vector<std::string> &dossiers, const std::string &liste) {
   while (debut <= liste.size()) {
     size_t fin = liste.find(':', debut);
     if (fin == std::string::npos) fin = liste.size();
-    if (fin > debut && liste[debut] == '/') dossiers.push_back(liste.substr(debut, fin - debut) + "/tuilerondo/");
+    if (fin > debut && liste[debut] == '/')
+      dossiers.push_back(liste.substr(debut, fin - debut) + "/tuilerondo/");
     debut = fin + 1;
   }
 }

@@ -27,13 +27,13 @@ bool EnPanne(int etape) {
 }
 
 const char *const NOMS_ETAPES[FOW_NB_ETAPES] = {
-    "",                  // FOW_ETAPE_AUCUNE
-    "create",            // FOW_ETAPE_OUVRE
-    "write",             // FOW_ETAPE_ECRIT
-    "flush",             // FOW_ETAPE_VIDE
-    "sync",              // FOW_ETAPE_SYNCHRO
-    "close",             // FOW_ETAPE_FERME
-    "rename",            // FOW_ETAPE_RENOMME
+    "",                    // FOW_ETAPE_AUCUNE
+    "create",              // FOW_ETAPE_OUVRE
+    "write",               // FOW_ETAPE_ECRIT
+    "flush",               // FOW_ETAPE_VIDE
+    "sync",                // FOW_ETAPE_SYNCHRO
+    "close",               // FOW_ETAPE_FERME
+    "rename",              // FOW_ETAPE_RENOMME
     "sync the folder of",  // FOW_ETAPE_SYNCHRO_DOSSIER
 };
 
@@ -58,8 +58,8 @@ std::string Dossier(const std::string &chemin) {
 // name goes into tmp. -1 with errno on failure.
 int OuvreTemporaire(const std::string &cible, unsigned mode, std::string &tmp) {
   size_t barre = cible.rfind('/');
-  std::string debut = barre == std::string::npos ? "." + cible : cible.substr(0, barre + 1) + "." +
-                                                                     cible.substr(barre + 1);
+  std::string debut =
+      barre == std::string::npos ? "." + cible : cible.substr(0, barre + 1) + "." + cible.substr(barre + 1);
   static std::atomic<unsigned> compteur{0};
   for (int essai = 0; essai < 100; essai++) {
     char suffixe[48];
@@ -167,7 +167,8 @@ int FowEcritAtomique(const char *chemin, const void *octets, size_t n, unsigned 
   if (e.etape == FOW_ETAPE_AUCUNE) {
     // The rename is durable only once the folder is: sync it.
     int d = ::open(Dossier(cible).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (EnPanne(FOW_ETAPE_SYNCHRO_DOSSIER) || d < 0 || ::fsync(d) != 0) e = {FOW_ETAPE_SYNCHRO_DOSSIER, errno};
+    if (EnPanne(FOW_ETAPE_SYNCHRO_DOSSIER) || d < 0 || ::fsync(d) != 0)
+      e = {FOW_ETAPE_SYNCHRO_DOSSIER, errno};
     if (d >= 0) ::close(d);
   }
   if (e.err == 0 && e.etape != FOW_ETAPE_AUCUNE) e.err = EIO;  // a failure always carries a reason

@@ -7,13 +7,13 @@
 // The steps of an atomic write, in the order they run. A failure names its
 // step, so that a message can say what the system refused.
 enum : int {
-  FOW_ETAPE_AUCUNE = 0,     // no failure
-  FOW_ETAPE_OUVRE,          // the temporary file beside the target is made
-  FOW_ETAPE_ECRIT,          // the bytes go into it
-  FOW_ETAPE_VIDE,           // what is still buffered goes to the system
-  FOW_ETAPE_SYNCHRO,        // the file's bytes reach the disk (fsync)
-  FOW_ETAPE_FERME,          // the temporary file is closed
-  FOW_ETAPE_RENOMME,        // it takes the target's name
+  FOW_ETAPE_AUCUNE = 0,       // no failure
+  FOW_ETAPE_OUVRE,            // the temporary file beside the target is made
+  FOW_ETAPE_ECRIT,            // the bytes go into it
+  FOW_ETAPE_VIDE,             // what is still buffered goes to the system
+  FOW_ETAPE_SYNCHRO,          // the file's bytes reach the disk (fsync)
+  FOW_ETAPE_FERME,            // the temporary file is closed
+  FOW_ETAPE_RENOMME,          // it takes the target's name
   FOW_ETAPE_SYNCHRO_DOSSIER,  // the folder's new entry reaches the disk
   FOW_NB_ETAPES,
 };

@@ -65,8 +65,10 @@ std::string FowRejeuDossier() {
 
 int FowRejeuSauve(const std::string &texte, int32_t score, const int32_t meilleurs[3]) {
   std::string dossier = FowRejeuDossier();
-  if (dossier.empty()) return Echec("no folder for it: HOME is not set and XDG_DATA_HOME is not an absolute path");
-  if (int e = FowCreeDossiers(dossier); e != 0) return Echec(dossier + ": cannot make this folder: " + std::strerror(e));
+  if (dossier.empty())
+    return Echec("no folder for it: HOME is not set and XDG_DATA_HOME is not an absolute path");
+  if (int e = FowCreeDossiers(dossier); e != 0)
+    return Echec(dossier + ": cannot make this folder: " + std::strerror(e));
   std::error_code ec;
   std::time_t t = std::time(nullptr);
   std::tm tm{};

@@ -228,7 +228,8 @@ QString Chemin(const char *appli) {
 }
 
 // Said instead of a path when there is no configuration folder.
-const char *const SANS_DOSSIER = "no settings folder: HOME is not set and XDG_CONFIG_HOME is not an absolute path";
+const char *const SANS_DOSSIER =
+    "no settings folder: HOME is not set and XDG_CONFIG_HOME is not an absolute path";
 
 // The last write's failure, "FILE: cannot STEP: reason", empty after a
 // success; dite once it has gone to standard error, so that a run of
@@ -385,9 +386,10 @@ int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusio
     SFOWECHEC e{};
     if (etat == DEMESURE) {
       QFile::remove(aside);
-      if (!QFile::copy(fichier, aside)) return Issue(nomAside.toStdString() + ": cannot write a copy of " + dit);
-    } else if (FowEcritAtomique(nomAside.constData(), brut.constData(), static_cast<size_t>(brut.size()), 0600,
-                                &e) != 0) {
+      if (!QFile::copy(fichier, aside))
+        return Issue(nomAside.toStdString() + ": cannot write a copy of " + dit);
+    } else if (FowEcritAtomique(nomAside.constData(), brut.constData(), static_cast<size_t>(brut.size()),
+                                0600, &e) != 0) {
       return Issue(nomAside.toStdString() + ": " + FowEchecTexte(e));
     }
     std::fprintf(stderr, "tuilerondo: %s is damaged: kept as %s, and the settings start afresh\n",

@@ -37,12 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The most a source may hold. A text level is at most 24 short lines; the
-// largest level file the tool writes (32767 levels of 456 cells in runs of
-// one) is under 31 MB. Anything larger is not a level, and is not read
-// whole into memory.
+// The most a source may hold. A text level is at most 24 short lines; a
+// level file at most NIV_FICHIER_MAX bytes. Anything larger is not a level,
+// and is not read whole into memory.
 const size_t TEXTE_MAX = 64 * 1024;
-const size_t FICHIER_MAX = 32 * 1024 * 1024;
+const size_t FICHIER_MAX = NIV_FICHIER_MAX;
 
 const char USAGE[] =
     "usage: tuilerondo-levels build OUT SOURCE...\n"
@@ -194,10 +193,8 @@ Lecture LitSources(const std::vector<std::string> &sources, bool fichiers_niveau
       l.textes.push_back(cellules);
       l.niveaux++;
     } else {
-      std::vector<std::string> dedans = NiveauxDepuisFichier(f, octets, l.messages);
-      for (size_t k = 0; k < dedans.size(); k++)
-        VerifieNiveau(f, static_cast<int>(k) + 1, false, dedans[k], l.messages);
-      l.niveaux += static_cast<int>(dedans.size());
+      std::vector<std::string> m = VerifieFichierNiveaux(f, octets, &l.niveaux);
+      l.messages.insert(l.messages.end(), m.begin(), m.end());
     }
   }
   return l;

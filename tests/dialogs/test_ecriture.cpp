@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Table = std::array<int32_t, 3>;
 
-const char *const STOCKE = "[General]\nBSTLVL0=4\nBSTLVL1=0\nBSTLVL2=0\nBSTSCR0=50\nBSTSCR1=0\nBSTSCR2=0\nSPEED=1\n";
+const char *const STOCKE =
+    "[General]\nBSTLVL0=4\nBSTLVL1=0\nBSTLVL2=0\nBSTSCR0=50\nBSTSCR1=0\nBSTSCR2=0\nSPEED=1\n";
 
 // The table as the file holds it, read by a fresh start.
 std::pair<Table, Table> TableDuFichier() {
@@ -81,7 +82,8 @@ TEST_F(Ecriture, AFailedWriteAtAnyStepLosesNoGame) {
       EXPECT_FALSE(BestEcrit()) << "at exit";
       const std::string dit = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(LitFichier(FichierReglages()), STOCKE);
-      const std::string attendu = FichierReglages() + ": cannot " + FowEtapeNom(etape) + ": " + std::strerror(err);
+      const std::string attendu =
+          FichierReglages() + ": cannot " + FowEtapeNom(etape) + ": " + std::strerror(err);
       EXPECT_EQ(GowVarEchec(), attendu);
       EXPECT_EQ(Lignes(dit, "tuilerondo: " + attendu + "\n"), 1) << dit;
       EXPECT_EQ(Lignes(dit, "\n"), 1) << "told once: " << dit;
@@ -134,7 +136,8 @@ TEST_F(Ecriture, AFileThatCannotBeWrittenIsToldAndTriedAgain) {
   const std::string dit = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dit, "tuilerondo: " + FichierReglages() + ": cannot write: Read-only file system\n");
   EXPECT_EQ(LitFichier(FichierReglages()), STOCKE);
-  ASSERT_EQ(::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
+      << std::strerror(errno);
   BestMaj(90, 1);
   EXPECT_TRUE(BestEcrit());
   auto [s, n] = TableDuFichier();

@@ -48,7 +48,8 @@ std::vector<std::string> Noms(const std::string &dossier) {
 class Entier : public ::testing::Test {
  protected:
   void SetUp() override {
-    dossier = DossierTemporaire() + "/fowfic-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dossier =
+        DossierTemporaire() + "/fowfic-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dossier);
     fs::create_directories(dossier);
     fichier = dossier + "/TUILROND.ini";
