@@ -8,13 +8,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -326,6 +329,53 @@ TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStar
   EXPECT_EQ(c.p.exitCode(), 0) << c.Erreurs();
   EXPECT_EQ(Parties("1"), 1) << Ini();
   EXPECT_EQ(Parties("2"), 1) << Ini();
+}
+
+}  // namespace
+
+namespace {
+
+// The settings folder read-only for the first game (a bind mount, which
+// holds for root too): its game over says on standard error which file
+// could not be written and why, and the player sees the alert once. Once
+// the folder is writable again, the next game over stores both games of the
+// run, in the same run.
+TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
+  const std::string dossier = Config() + "/Quintavell";
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, Config(), ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  if (mount(dossier.c_str(), dossier.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount the settings folder here (" << std::strerror(errno) << "): needs root";
+  struct Demonte {
+    std::string d;
+    ~Demonte() { umount2(d.c_str(), MNT_DETACH); }
+  } demonte{dossier};
+  ASSERT_EQ(mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  const std::string avant = Ini();
+  ASSERT_TRUE(c.JoueJusqua([&] { return !c.Fenetre("^Erreur$").empty(); })) << "no alert" << c.Erreurs();
+  const std::string ligne = "tuilerondo: " + dossier + "/TUILROND.ini: cannot write: Read-only file system\n";
+  std::string dit;
+  auto lit = [&] {  // standard error as far as the program has written it
+    c.p.setReadChannel(QProcess::StandardError);
+    c.p.waitForReadyRead(200);
+    dit += c.Erreurs();
+    return dit.find(ligne) != std::string::npos;
+  };
+  EXPECT_TRUE(AttendQue(lit, 30000)) << dit;
+  EXPECT_EQ(Ini(), avant);
+  ASSERT_TRUE(c.Touches("^Erreur$", "key Return"));
+
+  ASSERT_EQ(umount2(dossier.c_str(), 0), 0) << std::strerror(errno);
+  ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 2; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(c));
+  lit();
+  EXPECT_EQ(c.p.exitCode(), 0) << dit;
+  EXPECT_EQ(Parties("1"), 2) << Ini();
+  EXPECT_EQ(dit.find(ligne), dit.rfind(ligne)) << "told more than once: " << dit;
 }
 
 }  // namespace
