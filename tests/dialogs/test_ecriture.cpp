@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -16,11 +18,14 @@
 #include <string>
 
 #include "dialogs/bstenreg.h"
+#include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
+#include "fenetre.h"
 #include "layer/fowfic.h"
 #include "layer/gowvar.h"
 #include "layer/prive/wowzoom.h"
 #include "layer/sow.h"
+#include "modal.h"
 #include "reglages.h"
 
 namespace {
@@ -272,6 +277,47 @@ TEST(SansDossier, ARelativeConfigFolderIsIgnoredForTheOneUnderHome) {
   EXPECT_EQ(Gow_VarFichierMontre(), "~/.config/Quintavell/TUILROND.ini");
   EXPECT_FALSE(fs::exists("relatif"));
   SprDonneesInit();
+}
+
+}  // namespace
+
+namespace {
+
+class OptionsEcrites : public AvecFenetre {
+ protected:
+  void SetUp() override {
+    AvecFenetre::SetUp();
+    EffaceReglages();
+    EcritFichier(FichierReglages(), STOCKE);
+    SprDonneesInit();
+    BestLit();
+  }
+  void TearDown() override {
+    EffaceReglages();
+    SprDonneesInit();
+    AvecFenetre::TearDown();
+  }
+};
+
+// Slow chosen in the Options dialog is in the file when the dialog closes,
+// beside the stored table; OK on the speed already set writes nothing.
+TEST_F(OptionsEcrites, ANewSpeedIsStoredWhenTheDialogCloses) {
+  auto choisit = [](int bouton) {
+    Garde garde;
+    Pendant([bouton] {
+      Controle<QRadioButton>(bouton)->click();
+      Controle<QPushButton>(32)->click();
+    });
+    VitesseOption(0);
+  };
+  choisit(1012);  // Slow
+  EXPECT_EQ(SprMotSeg.idelai, 0);
+  const std::string apres = LitFichier(FichierReglages());
+  EXPECT_NE(apres.find("SPEED=0\n"), std::string::npos) << apres;
+  EXPECT_NE(apres.find("BSTSCR0=50\n"), std::string::npos) << apres;
+  fs::remove(FichierReglages());
+  choisit(1012);  // the same again
+  EXPECT_FALSE(fs::exists(FichierReglages())) << "written without a change";
 }
 
 }  // namespace
