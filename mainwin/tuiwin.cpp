@@ -3,6 +3,7 @@
 // shut-down. Everything here runs on the window thread.
 #include "mainwin/tuiwin.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,7 +113,12 @@ bool NiveauxRefuses() {
   const char *chemin = FowNomChemin(FICHIER_NIVEAUX);
   if (chemin == FICHIER_NIVEAUX || std::strcmp(chemin, FICHIER_NIVEAUX) == 0) return false;
   std::string octets;
-  const std::string raison = FowLitEntier(chemin, NIV_FICHIER_MAX, &octets);
+  int err = 0;
+  const std::string raison = FowLitEntier(chemin, NIV_FICHIER_MAX, &octets, &err);
+  if (err == EFBIG) {  // as the tool says it
+    std::fprintf(stderr, "%s: cannot read: %s: not a level\n", chemin, raison.c_str());
+    return true;
+  }
   if (!raison.empty()) return false;  // the reader's own refusal follows, with the search
   int niveaux = 0;
   std::vector<std::string> messages = VerifieFichierNiveaux(chemin, octets, &niveaux);

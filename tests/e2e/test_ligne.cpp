@@ -125,7 +125,8 @@ TEST_F(AvecLigne, ALevelsFileThatCannotBeUsedGivesTheAlertNamingItAndStatus1) {
 // A file the level tool's check rejects is refused before the game starts,
 // as the tool refuses it: its messages on standard error, the alert naming
 // the file, status 1. Text, random bytes, a replay given by mistake, a
-// level with nothing to break and one whose brick the ball cannot reach.
+// level with nothing to break, one whose brick the ball cannot reach, and a
+// file too large to be a level file.
 TEST_F(AvecLigne, ALevelsFileTheToolRejectsIsRefusedWithItsMessages) {
   std::string hasard;
   for (int i = 0; i < 15551; i++) hasard += static_cast<char>((i * 7919 + i / 13) % 251);
@@ -141,6 +142,7 @@ TEST_F(AvecLigne, ALevelsFileTheToolRejectsIsRefusedWithItsMessages) {
        "tuilerondo replay 1\nversion 1.0\nlevels size 4096 checksum 0badf00d\n" + std::string(200, '#')},
       {"murs.DEC", OctetsFichierNiveaux({"XXXXXXXXXXXXXXXXXXX\n"})},
       {"enferme.DEC", OctetsFichierNiveaux({".XXX\n.X1X\n.XXX\n"})},
+      {"enorme.DEC", std::string(32 * 1024 * 1024 + 1, '1')},  // larger than any level file
   };
   for (const Cas &c : cas) {
     SCOPED_TRACE(c.nom);
