@@ -4,7 +4,6 @@
 // reported, and the next write stores every game played since.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -27,6 +26,7 @@
 #include "layer/sow.h"
 #include "modal.h"
 #include "reglages.h"
+#include "support/disque.h"
 
 namespace {
 
@@ -126,23 +126,16 @@ TEST_F(Ecriture, EachRunOfFailuresIsToldOnce) {
 // A read-only file (or folder): nothing written, the reason told, the
 // games kept for the write that works once it is writable again.
 TEST_F(Ecriture, AFileThatCannotBeWrittenIsToldAndTriedAgain) {
-  const std::string dossier = fs::path(FichierReglages()).parent_path().string();
-  if (::mount(dossier.c_str(), dossier.c_str(), nullptr, MS_BIND, nullptr) != 0)
-    GTEST_SKIP() << "cannot bind-mount the settings folder here (" << std::strerror(errno) << "): needs root";
-  struct Demonte {
-    std::string d;
-    ~Demonte() { ::umount2(d.c_str(), MNT_DETACH); }
-  } demonte{dossier};
-  ASSERT_EQ(::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
+  Montage montage;
+  if (std::string r = montage.LectureSeule(fs::path(FichierReglages()).parent_path().string()); !r.empty())
+    GTEST_SKIP() << r << " (needs root)";
   ::testing::internal::CaptureStderr();
   BestMaj(160, 2);
   EXPECT_FALSE(BestEcrit());
   const std::string dit = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dit, "tuilerondo: " + FichierReglages() + ": cannot write: Read-only file system\n");
   EXPECT_EQ(LitFichier(FichierReglages()), STOCKE);
-  ASSERT_EQ(::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
-      << std::strerror(errno);
+  ASSERT_EQ(montage.Ecrivable(), "");
   BestMaj(90, 1);
   EXPECT_TRUE(BestEcrit());
   auto [s, n] = TableDuFichier();
@@ -154,22 +147,11 @@ TEST_F(Ecriture, AFileThatCannotBeWrittenIsToldAndTriedAgain) {
 // games of the run.
 TEST_F(Ecriture, AFullSettingsFolderKeepsTheTableAndStoresLater) {
   const std::string dossier = fs::path(FichierReglages()).parent_path().string();
-  if (::mount("tmpfs", dossier.c_str(), "tmpfs", 0, "size=16k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "): needs root";
-  struct Demonte {
-    std::string d;
-    ~Demonte() { ::umount2(d.c_str(), MNT_DETACH); }
-  } demonte{dossier};
+  Montage montage;
+  if (std::string r = montage.Tmpfs(dossier, "16k"); !r.empty()) GTEST_SKIP() << r << " (needs root)";
   EcritFichier(FichierReglages(), STOCKE);  // on the new file system
   const std::string plein = dossier + "/plein";
-  {
-    int h = ::open(plein.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(h, 0);
-    const std::string bloc(4096, 'x');
-    while (::write(h, bloc.data(), bloc.size()) > 0) {}
-    while (::write(h, "x", 1) > 0) {}
-    ::close(h);
-  }
+  ASSERT_TRUE(Remplit(plein));
   ::testing::internal::CaptureStderr();
   BestMaj(160, 2);
   EXPECT_FALSE(BestEcrit()) << "at the game over";

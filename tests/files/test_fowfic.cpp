@@ -3,7 +3,6 @@
 // per-user folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "layer/fowfic.h"
 #include "layer/fowrejeu.h"
+#include "support/disque.h"
 #include "support/monde.h"
 
 namespace {
@@ -140,20 +140,12 @@ TEST_F(Entier, AFolderAtTheNameIsLeftAndTheFailureNamed) {
 TEST_F(Entier, AFullFileSystemLeavesTheOldFileWhole) {
   const std::string monte = dossier + "/petit";
   fs::create_directories(monte);
-  if (::mount("tmpfs", monte.c_str(), "tmpfs", 0, "size=16k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "): needs root";
+  Montage montage;
+  if (std::string r = montage.Tmpfs(monte, "16k"); !r.empty()) GTEST_SKIP() << r << " (needs root)";
   const std::string f = monte + "/TUILROND.ini", plein = monte + "/plein";
   const std::string ancien = "[General]\nBSTSCR0=50\nBSTLVL0=1\n";
   Ecrit(f, ancien);
-  {
-    // Fill what is left, to the last byte the system takes.
-    int h = ::open(plein.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(h, 0);
-    const std::string bloc(4096, 'x');
-    while (::write(h, bloc.data(), bloc.size()) > 0) {}
-    while (::write(h, "x", 1) > 0) {}
-    ::close(h);
-  }
+  ASSERT_TRUE(Remplit(plein));  // no room left
   const std::string nouveau = "[General]\nBSTSCR0=160\nBSTLVL0=2\n" + std::string(3000, ';');
   SFOWECHEC echec{};
   const int etape = FowEcritAtomique(f.c_str(), nouveau.data(), nouveau.size(), 0644, &echec);
@@ -164,7 +156,6 @@ TEST_F(Entier, AFullFileSystemLeavesTheOldFileWhole) {
   fs::remove(plein);
   EXPECT_EQ(FowEcritAtomique(f.c_str(), nouveau.data(), nouveau.size(), 0644, &echec), 0);
   EXPECT_EQ(Lit(f), nouveau);
-  ::umount2(monte.c_str(), MNT_DETACH);
 }
 
 // The capped read: a regular file up to the cap; anything else refused at

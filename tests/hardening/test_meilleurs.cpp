@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "support/disque.h"
 #include "support/monde.h"
 #include "window/x11.h"
 
@@ -345,14 +345,8 @@ TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, Config(), ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
-  if (mount(dossier.c_str(), dossier.c_str(), nullptr, MS_BIND, nullptr) != 0)
-    GTEST_SKIP() << "cannot bind-mount the settings folder here (" << std::strerror(errno) << "): needs root";
-  struct Demonte {
-    std::string d;
-    ~Demonte() { umount2(d.c_str(), MNT_DETACH); }
-  } demonte{dossier};
-  ASSERT_EQ(mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
+  Montage montage;
+  if (std::string r = montage.LectureSeule(dossier); !r.empty()) GTEST_SKIP() << r << " (needs root)";
   const std::string avant = Ini();
   ASSERT_TRUE(c.JoueJusqua([&] { return !c.Fenetre("^Erreur$").empty(); })) << "no alert" << c.Erreurs();
   const std::string ligne = "tuilerondo: " + dossier + "/TUILROND.ini: cannot write: Read-only file system\n";
@@ -367,7 +361,7 @@ TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
   EXPECT_EQ(Ini(), avant);
   ASSERT_TRUE(c.Touches("^Erreur$", "key Return"));
 
-  ASSERT_EQ(umount2(dossier.c_str(), 0), 0) << std::strerror(errno);
+  ASSERT_EQ(montage.Ecrivable(), "");
   ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 2; })) << Ini() << c.Erreurs();
   ASSERT_TRUE(c.Signal(SIGTERM));
