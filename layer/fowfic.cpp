@@ -27,14 +27,14 @@ bool EnPanne(int etape) {
 }
 
 const char *const NOMS_ETAPES[FOW_NB_ETAPES] = {
-    "",                    // FOW_ETAPE_AUCUNE
-    "create",              // FOW_ETAPE_OUVRE
-    "write",               // FOW_ETAPE_ECRIT
-    "flush",               // FOW_ETAPE_VIDE
-    "sync",                // FOW_ETAPE_SYNCHRO
-    "close",               // FOW_ETAPE_FERME
-    "rename",              // FOW_ETAPE_RENOMME
-    "sync the folder of",  // FOW_ETAPE_SYNCHRO_DOSSIER
+    "",                 // FOW_ETAPE_AUCUNE
+    "create",           // FOW_ETAPE_OUVRE
+    "write",            // FOW_ETAPE_ECRIT
+    "flush",            // FOW_ETAPE_VIDE
+    "sync",             // FOW_ETAPE_SYNCHRO
+    "close",            // FOW_ETAPE_FERME
+    "rename",           // FOW_ETAPE_RENOMME
+    "sync its folder",  // FOW_ETAPE_SYNCHRO_DOSSIER
 };
 
 // The file a write really replaces: a symbolic link's target, so that a
