@@ -2,13 +2,16 @@
 // in the Best score dialog and stored at exit.
 #include "dialogs/bstenreg.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/sprdata.h"
 #include "layer/gowvar.h"
 #include "layer/wowdlg.h"
+#include "resources/chaines.h"
 #include "resources/dialogues.h"
 
 char cscore[8];
@@ -62,6 +65,16 @@ struct Table {
   int32_t lvl[3];
 };
 
+// The table SprMotSeg holds.
+Table TableEnMemoire() {
+  Table t;
+  for (int i = 0; i < 3; i++) {
+    t.scr[i] = SprMotSeg.bstscr[i].load();
+    t.lvl[i] = SprMotSeg.bstlvl[i].load();
+  }
+  return t;
+}
+
 // The table as this program last read it from the settings or wrote it
 // there; connue is false before the first read. What the table in memory
 // holds beyond it are the games this program has entered since.
@@ -113,8 +126,9 @@ Table TableDesTextes() {
   return t;
 }
 
-// Enters one game into a table by BestMaj's rule: the first entry that the
-// score equals or beats takes it, the entries below move down.
+// Enters one game into a table, in memory or stored: the first entry that
+// the score equals or beats takes it, ties going above; the entries below
+// move down.
 void Entre(Table &t, int32_t score, int32_t level) {
   int i = 0;
   while (i < 3 && score < t.scr[i]) i++;
@@ -136,11 +150,7 @@ void Entre(Table &t, int32_t score, int32_t level) {
 // stored is therefore never entered twice.
 void BestFusion(SGOWVAR *, int32_t) {
   Table t = TableDesTextes();
-  Table memoire;
-  for (int i = 0; i < 3; i++) {
-    memoire.scr[i] = SprMotSeg.bstscr[i].load();
-    memoire.lvl[i] = SprMotSeg.bstlvl[i].load();
-  }
+  const Table memoire = TableEnMemoire();
   bool deja[3] = {false, false, false};  // entries of stockee matched once each
   for (int i = 2; i >= 0; i--) {
     bool stocke = false;
@@ -158,15 +168,24 @@ void BestFusion(SGOWVAR *, int32_t) {
   std::snprintf(textes[6], TAILLE_TEXTE, "%d", SprMotSeg.idelai.load());
 }
 
-// The table t in memory and noted as the one stored.
-void PoseStockee(const Table &t) {
+// The table t into SprMotSeg.
+void PoseEnMemoire(const Table &t) {
   for (int i = 0; i < 3; i++) {
     SprMotSeg.bstscr[i] = t.scr[i];
     SprMotSeg.bstlvl[i] = t.lvl[i];
   }
+}
+
+// The table t in memory and noted as the one stored.
+void PoseStockee(const Table &t) {
+  PoseEnMemoire(t);
   stockee = t;
   connue = true;
 }
+
+// Set once the player has been told that the table could not be stored:
+// the alert comes once a run, the writes go on being tried.
+std::atomic<bool> alerteDite{false};
 
 }  // namespace
 
@@ -188,23 +207,36 @@ void BestLit() {
 // one write. Departs for safety: the stored table is read again under the
 // settings' lock and this program's new games are entered into it, so that
 // another copy of the game running at the same time loses nothing it stored.
-void BestEcrit() {
+// True when stored. A failed write leaves the file as it was and the
+// table it last stored noted as before, so the games it did not store are
+// entered again at the next write; the first failure of a run is also
+// shown to the player (the layer has told standard error).
+bool BestEcrit() {
   PrepareLot();
-  if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0) PoseStockee(fusionnee);
+  if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0) {
+    PoseStockee(fusionnee);
+    return true;
+  }
+  if (!alerteDite.exchange(true))
+    WowAlarmPoste(CHAINE_MEILLEURS_NON_ECRITS, GowVarEchec().c_str(), nullptr, 'E');
+  return false;
 }
 
-// Called by the engine task at game over: the first entry that the score
-// equals or beats takes it, ties going above; the entries below move down.
+// Called by the Options dialog when the speed changes, on the window thread:
+// its own buffers, so that it never meets a game over's write in progress.
+bool BestEcritVitesse() {
+  char nom[8], texte[12];
+  std::strcpy(nom, VITESSE);
+  std::snprintf(texte, sizeof texte, "%d", SprMotSeg.idelai.load());
+  SGOWVAR v = {nom, "1", texte, sizeof texte};
+  return GowVarEcritLot(SprMotSeg.applnom, &v, 1, nullptr) == 0;
+}
+
+// Called by the engine task at game over: the game enters the table in memory.
 void BestMaj(int32_t score, int32_t level) {
-  int i = 0;
-  while (i < 3 && score < SprMotSeg.bstscr[i]) i++;
-  if (i == 3) return;
-  for (int j = 2; j > i; j--) {
-    SprMotSeg.bstscr[j] = SprMotSeg.bstscr[j - 1].load();
-    SprMotSeg.bstlvl[j] = SprMotSeg.bstlvl[j - 1].load();
-  }
-  SprMotSeg.bstscr[i] = score;
-  SprMotSeg.bstlvl[i] = level;
+  Table t = TableEnMemoire();
+  Entre(t, score, level);
+  PoseEnMemoire(t);
 }
 
 // Called by the engine task once per game over: the game is entered, then,

@@ -16,7 +16,12 @@ enum { NB_BESTFONCTION = 3 };
 extern const WOW_EVNTFONCTION BestFonction[];
 
 void BestLit();
-void BestEcrit();
+// True when the table and the speed were stored; false leaves the games in
+// memory to be stored by the next call.
+bool BestEcrit();
+// Stores the speed alone, with the layer's own values, in one write under
+// the settings' lock: called when the player changes it. True when stored.
+bool BestEcritVitesse();
 void BestMaj(int32_t score, int32_t level);
 void BestFinDePartie(int32_t score, int32_t level);
 int32_t BestScore(HFEN hfen);

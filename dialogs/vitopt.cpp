@@ -1,6 +1,8 @@
 // The Options dialog: Slow, Normal or Turbo, applied when it closes.
 #include "dialogs/vitopt.h"
 
+#include "dialogs/bstenreg.h"
+
 #include "engine/sprdata.h"
 #include "layer/wowdlg.h"
 #include "resources/dialogues.h"
@@ -39,7 +41,12 @@ int32_t VitesseClose(HFEN hfen) {
   int32_t choix = WowBoutonListeChoisi(hfen, BOUTON_LENT, 3);
   // Departs for safety: with no button selected (3) the speed is kept, so it
   // never indexes past the three waits.
-  if (choix < 3) SprMotSeg.idelai = choix;
+  // Departs for safety: a new speed is stored at once, so that a run that
+  // ends without its exit (a display lost) keeps it.
+  if (choix < 3 && choix != SprMotSeg.idelai) {
+    SprMotSeg.idelai = choix;
+    BestEcritVitesse();
+  }
   WowDialogTermine(hfen, 0);
   return 0;
 }

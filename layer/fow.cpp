@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "layer/fowfic.h"
 #include "layer/gow.h"
 
 int32_t FOWFICOUVERT[FOW_NBFIC];
@@ -126,12 +127,14 @@ std::string DossierProgramme() {
 }
 
 // Adds each folder of a colon-separated list, followed by "/tuilerondo/".
+// A relative folder is ignored, as the XDG rules say.
 void AjouteListe(std::vector<std::string> &dossiers, const std::string &liste) {
   size_t debut = 0;
   while (debut <= liste.size()) {
     size_t fin = liste.find(':', debut);
     if (fin == std::string::npos) fin = liste.size();
-    if (fin > debut) dossiers.push_back(liste.substr(debut, fin - debut) + "/tuilerondo/");
+    if (fin > debut && liste[debut] == '/')
+      dossiers.push_back(liste.substr(debut, fin - debut) + "/tuilerondo/");
     debut = fin + 1;
   }
 }
@@ -150,10 +153,8 @@ std::vector<std::string> DossiersDeRecherche() {
 #ifdef TUILERONDO_DATADIR
   dossiers.push_back(std::string(TUILERONDO_DATADIR) + "/");
 #endif
-  const char *home = std::getenv("HOME");
-  const char *data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home && *data_home) AjouteListe(dossiers, data_home);
-  else if (home && *home) AjouteListe(dossiers, std::string(home) + "/.local/share");
+  const std::string data_home = FowDossierUtilisateur("XDG_DATA_HOME", ".local/share");
+  if (!data_home.empty()) AjouteListe(dossiers, data_home);
   const char *data_dirs = std::getenv("XDG_DATA_DIRS");
   AjouteListe(dossiers, data_dirs && *data_dirs ? data_dirs : "/usr/local/share:/usr/share");
   return dossiers;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "layer/fowfic.h"
 #include "layer/wowargs.h"
 
 namespace fs = std::filesystem;
@@ -44,35 +46,30 @@ int64_t ScoreDuNom(const std::string &nom) {
   return -1;
 }
 
-bool EcritTout(int h, const char *p, size_t n) {
-  while (n > 0) {
-    ssize_t r = ::write(h, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
+// Set once a failed save has been told on standard error; a save that
+// works sets it back, so a run of failures is told once.
+std::atomic<bool> echecDit{false};
+
+// Called by FowRejeuSauve: tells standard error of a failure, once a run of them.
+int Echec(const std::string &quoi) {
+  if (!echecDit.exchange(true)) std::fprintf(stderr, "tuilerondo: replay not saved: %s\n", quoi.c_str());
+  return 4;
 }
 
 }  // namespace
 
 std::string FowRejeuDossier() {
-  const char *xdg = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char *home = std::getenv("HOME");
-    base = std::string(home ? home : "") + "/.local/share";
-  }
-  return base + "/tuilerondo/replays";
+  const std::string base = FowDossierUtilisateur("XDG_DATA_HOME", ".local/share");
+  return base.empty() ? "" : base + "/tuilerondo/replays";
 }
 
 int FowRejeuSauve(const std::string &texte, int32_t score, const int32_t meilleurs[3]) {
   std::string dossier = FowRejeuDossier();
+  if (dossier.empty())
+    return Echec("no folder for it: HOME is not set and XDG_DATA_HOME is not an absolute path");
+  if (int e = FowCreeDossiers(dossier); e != 0)
+    return Echec(dossier + ": cannot make this folder: " + std::strerror(e));
   std::error_code ec;
-  fs::create_directories(dossier, ec);
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -83,23 +80,10 @@ int FowRejeuSauve(const std::string &texte, int32_t score, const int32_t meilleu
   for (int k = 2; fs::exists(nom, ec) && k < 1000; k++) nom = base + "-" + std::to_string(k) + SUFFIXE;
   // Written beside its final name and renamed over it once on disk, so a
   // reader sees the whole file or none.
-  std::string tmp = dossier + "/.enregistrement-XXXXXX";
-  std::vector<char> modele(tmp.begin(), tmp.end());
-  modele.push_back(0);
-  int h = ::mkstemp(modele.data());
-  if (h < 0) return 4;
-  bool ok = EcritTout(h, texte.data(), texte.size()) && ::fsync(h) == 0;
-  ok = ::close(h) == 0 && ok;
-  if (!ok || ::rename(modele.data(), nom.c_str()) != 0) {
-    ::unlink(modele.data());
-    return 4;
-  }
-  ::chmod(nom.c_str(), 0644);
-  int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
+  SFOWECHEC echec{};
+  if (FowEcritAtomique(nom.c_str(), texte.data(), texte.size(), 0644, &echec) != 0)
+    return Echec(nom + ": " + FowEchecTexte(echec));
+  echecDit = false;
   FowRejeuElague(dossier, meilleurs);
   return 0;
 }

@@ -19,16 +19,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringDecoder>
 #include <QThread>
 #include <QVariant>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include "layer/fowfic.h"
 
 namespace {
 
@@ -217,10 +218,38 @@ bool CopieSiPlace(const QByteArray &texte, char *dest, int32_t taille) {
 }
 
 // Where the settings of appli live: the per-user configuration folder, the
-// maker's folder, the application's INI file.
+// maker's folder, the application's INI file. Empty when there is no
+// configuration folder (HOME unset and no absolute XDG_CONFIG_HOME).
 QString Chemin(const char *appli) {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
-         QLatin1String(MAKER) + u'/' + QString::fromUtf8(appli) + QStringLiteral(".ini");
+  const std::string base = FowDossierUtilisateur("XDG_CONFIG_HOME", ".config");
+  if (base.empty()) return QString();
+  return QFile::decodeName(base.c_str()) + u'/' + QLatin1String(MAKER) + u'/' + QString::fromUtf8(appli) +
+         QStringLiteral(".ini");
+}
+
+// Said instead of a path when there is no configuration folder.
+const char *const SANS_DOSSIER =
+    "no settings folder: HOME is not set and XDG_CONFIG_HOME is not an absolute path";
+
+// The last write's failure, "FILE: cannot STEP: reason", empty after a
+// success; dite once it has gone to standard error, so that a run of
+// failures is told once.
+std::string echec;
+bool echecDit = false;
+std::mutex mutex_echec;
+
+// Called by EcritLot at its end: notes how the write went and tells
+// standard error of the first failure after a success.
+int32_t Issue(const std::string &quoi) {
+  std::lock_guard<std::mutex> garde(mutex_echec);
+  echec = quoi;
+  if (quoi.empty()) {
+    echecDit = false;
+    return 0;
+  }
+  if (!echecDit) std::fprintf(stderr, "tuilerondo: %s\n", quoi.c_str());
+  echecDit = true;
+  return 1;
 }
 
 // How a settings file was found by Lecture.
@@ -231,46 +260,28 @@ enum Etat {
   DEMESURE,   // a regular file too large to be ours: no values
 };
 
-// Reads the settings file whole into valeurs. Opened without blocking, so a
-// FIFO or a device standing at the name never holds the program; anything
-// but a regular file is refused, as a file that cannot be read is. Set
-// damaged when the bytes are not all text (a write then keeps a copy aside).
-Etat Lecture(const QString &chemin, QSettings::SettingsMap &valeurs, bool *abime = nullptr) {
+// Reads the settings file whole into valeurs, through the file layer's
+// capped read: a FIFO or a device standing at the name never holds the
+// program, and anything but a regular file is refused. Set damaged when the
+// bytes are not all text; octets (when given) keeps the bytes read, for the
+// copy a write then keeps aside.
+Etat Lecture(const QString &chemin, QSettings::SettingsMap &valeurs, bool *abime = nullptr,
+             QByteArray *brut = nullptr, std::string *raison = nullptr) {
   if (abime) *abime = false;
-  const QByteArray nom = QFile::encodeName(chemin);
-  int h = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (h < 0) return errno == ENOENT || errno == ENOTDIR ? ABSENT : ILLISIBLE;
-  struct stat st;
-  if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(h);
-    return ILLISIBLE;
-  }
-  if (st.st_size > TAILLE_MAX) {
-    ::close(h);
-    return DEMESURE;
-  }
-  ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
-  QByteArray octets;
-  char tampon[4096];
-  for (;;) {
-    ssize_t r = ::read(h, tampon, sizeof tampon);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      ::close(h);
-      return ILLISIBLE;
-    }
-    if (r == 0) break;
-    octets.append(tampon, r);
-    if (octets.size() > TAILLE_MAX) {  // grew while we read it
-      ::close(h);
-      return DEMESURE;
-    }
-  }
-  ::close(h);
-  if (abime) *abime = !Lisible(octets);
-  QBuffer b(&octets);
+  if (chemin.isEmpty()) return ABSENT;
+  std::string octets;
+  int err = 0;
+  std::string r = FowLitEntier(QFile::encodeName(chemin).constData(), TAILLE_MAX, &octets, &err);
+  if (raison) *raison = r;
+  if (err == ENOENT || err == ENOTDIR) return ABSENT;
+  if (err == EFBIG) return DEMESURE;
+  if (err != 0) return ILLISIBLE;
+  QByteArray texte(octets.data(), static_cast<qsizetype>(octets.size()));
+  if (abime) *abime = !Lisible(texte);
+  QBuffer b(&texte);
   b.open(QIODevice::ReadOnly);
   LitIni(b, valeurs);
+  if (brut) *brut = texte;
   return LU;
 }
 
@@ -349,21 +360,40 @@ int32_t LitLot(const QSettings::SettingsMap &valeurs, SGOWVAR *lot, int32_t n) {
 int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusion) {
   NoteAppli(appli);
   const QString fichier = Chemin(appli);
+  if (fichier.isEmpty()) return Issue(std::string("best scores and settings not written: ") + SANS_DOSSIER);
+  const QByteArray nom = QFile::encodeName(fichier);
+  const std::string dit = nom.toStdString() + ": ";
   QFileInfo info(fichier);
-  if (!QDir().mkpath(info.absolutePath())) return 1;
-  // Nothing is written where it cannot be, nor over what is not a file.
-  if (info.exists() && (!info.isFile() || !info.isWritable())) return 1;
+  if (int e = FowCreeDossiers(QFile::encodeName(info.absolutePath()).toStdString()); e != 0)
+    return Issue(dit + "cannot make its folder: " + std::strerror(e));
+  // Nothing is written over a file the user made read-only, nor over what
+  // is not a file.
+  if (info.exists() && !info.isFile()) return Issue(dit + "cannot write: not a regular file");
+  if (info.exists() && ::access(nom.constData(), W_OK) != 0)
+    return Issue(dit + "cannot write: " + std::strerror(errno));
   Verrou verrou(fichier);
   QSettings::SettingsMap valeurs;
   bool abime = false;
-  Etat etat = Lecture(fichier, valeurs, &abime);
-  if (etat == ILLISIBLE) return 1;
+  QByteArray brut;
+  std::string raison;
+  Etat etat = Lecture(fichier, valeurs, &abime, &brut, &raison);
+  if (etat == ILLISIBLE) return Issue(dit + "cannot read: " + raison);
   // A damaged file is kept aside, whole; the new file keeps what could be
   // read of it, or starts afresh when it is too large to be read at all.
   if (abime || etat == DEMESURE) {
     const QString aside = fichier + ".corrompu";
-    QFile::remove(aside);
-    if (!QFile::copy(fichier, aside)) return 1;
+    const QByteArray nomAside = QFile::encodeName(aside);
+    SFOWECHEC e{};
+    if (etat == DEMESURE) {
+      QFile::remove(aside);
+      if (!QFile::copy(fichier, aside))
+        return Issue(nomAside.toStdString() + ": cannot write a copy of " + dit);
+    } else if (FowEcritAtomique(nomAside.constData(), brut.constData(), static_cast<size_t>(brut.size()),
+                                0600, &e) != 0) {
+      return Issue(nomAside.toStdString() + ": " + FowEchecTexte(e));
+    }
+    std::fprintf(stderr, "tuilerondo: %s is damaged: kept as %s, and the settings start afresh\n",
+                 nom.constData(), nomAside.constData());
   }
   if (fusion) {
     LitLot(valeurs, lot, n);
@@ -380,13 +410,13 @@ int32_t EcritLot(const char *appli, SGOWVAR *lot, int32_t n, GOWVAR_FUSION fusio
   QBuffer b(&texte);
   b.open(QIODevice::WriteOnly);
   EcritIni(b, valeurs);
-  QSaveFile f(fichier);
-  if (!f.open(QIODevice::WriteOnly)) return 1;
-  if (f.write(texte) != texte.size()) {
-    f.cancelWriting();
-    return 1;
-  }
-  return f.commit() ? 0 : 1;
+  // One atomic write: on any failure the file stays as it was.
+  SFOWECHEC e{};
+  if (FowEcritAtomique(nom.constData(), texte.constData(), static_cast<size_t>(texte.size()), 0644, &e) != 0)
+    return Issue(dit + FowEchecTexte(e));
+  if (e.etape != FOW_ETAPE_AUCUNE)  // in place; only its folder's sync failed
+    std::fprintf(stderr, "tuilerondo: %s%s\n", dit.c_str(), FowEchecTexte(e).c_str());
+  return Issue("");
 }
 
 }  // namespace
@@ -422,7 +452,7 @@ int32_t GowVarLitLot(const char *appli, SGOWVAR *valeurs, int32_t n) {
   // A first read leaves the application's (empty) file behind, as opening
   // its key would. What stands at the name, whatever it is, is never touched.
   QFileInfo info(fichier);
-  if (!info.exists() && !info.isSymLink()) {
+  if (!fichier.isEmpty() && !info.exists() && !info.isSymLink()) {
     QDir().mkpath(info.absolutePath());
     QFile f(fichier);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
@@ -456,6 +486,12 @@ void GowVar_AjouteAuLot(const char *nom, const char *texte) {
   std::snprintf(du_lot[i].texte, sizeof du_lot[i].texte, "%s", texte);
 }
 
+int32_t GowVar_EcritLeLot() {
+  const std::string appli = GowVarAppli();
+  if (appli.empty()) return 1;  // the program keeps no settings
+  return EcritLot(appli.c_str(), nullptr, 0, nullptr);
+}
+
 std::string Gow_VarFichierMontre() {
   QByteArray appli;
   {
@@ -464,7 +500,13 @@ std::string Gow_VarFichierMontre() {
   }
   if (appli.isEmpty()) return "";
   const QString fichier = Chemin(appli.constData());
+  if (fichier.isEmpty()) return SANS_DOSSIER;  // never a path made up from nothing
   return Gow_CheminMontre(fichier.toStdString(), QDir::homePath().toStdString());
+}
+
+std::string GowVarEchec() {
+  std::lock_guard<std::mutex> garde(mutex_echec);
+  return echec;
 }
 
 std::string Gow_CheminMontre(const std::string &chemin, const std::string &home) {

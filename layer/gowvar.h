@@ -31,8 +31,14 @@ int32_t GowVarLitLot(const char *appli, SGOWVAR *valeurs, int32_t n);
 // application wait for. With fusion, the stored values are read again under
 // that lock and fusion decides what is written. Returns 0 when the new file
 // is in place, 1 when nothing was written (the file or its folder cannot be
-// written, or the name holds something that is not a file).
+// written, the disk is full, or the name holds something that is not a
+// file): the file is then exactly as it was. The first failure after a
+// success is told on standard error, naming the file and the reason.
 int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FUSION fusion);
+
+// Why the last write of the settings failed, "FILE: cannot STEP: reason";
+// empty when it succeeded.
+std::string GowVarEchec();
 
 // For the layer's own modules only (their stored values, such as the zoom
 // or the sound): registers value nom, text texte (at most 63 characters),
@@ -41,6 +47,13 @@ int32_t GowVarEcritLot(const char *appli, SGOWVAR *valeurs, int32_t n, GOWVAR_FU
 // again with the same name replaces the text; a null texte takes the value
 // out. At most 8 names. Safe from any thread.
 void GowVar_AjouteAuLot(const char *nom, const char *texte);
+
+// For the layer's own modules: writes their values now, in one replacement
+// of the settings of the application last read or written, under its lock;
+// the file's other values kept. Called when the player changes one (the
+// zoom, the sound), so a run that ends without its exit keeps the choice.
+// Nothing before any read or write. 0 when written, 1 when not.
+int32_t GowVar_EcritLeLot();
 
 // Layer-private, for the layer's own stored values (the zoom): the
 // application name of the last read or write ("" before any), under which

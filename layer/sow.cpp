@@ -204,6 +204,7 @@ int32_t SowBascule(HFEN hfen) {
   choix = coupe;  // on when it was off, and the other way round
   garde = true;
   ChoixNote(choix);
+  GowVar_EcritLeLot();  // stored at once, so a run that ends without its exit keeps it
   SowMuet(!choix);
   return 0;
 }

@@ -544,3 +544,21 @@ int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR vale
   boite.setTextFormat(Qt::PlainText);
   return boite.exec() == QMessageBox::Ok ? 1 : 0;
 }
+
+// The texts are copied, so the caller's buffers may go at once. The owner is
+// the first slot holding a shown main window, looked for when the alert runs.
+void WowAlarmPoste(int32_t message, const char *texte1, const char *texte2, signed char genre) {
+  if (!qApp) return;
+  const std::string t1 = texte1 ? texte1 : "", t2 = texte2 ? texte2 : "";
+  QMetaObject::invokeMethod(
+      qApp,
+      [=] {
+        for (HFEN h = 0; h < WOW_NBFENETRE; h++) {
+          if (!qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd) || !WOWFENETREEVNT[h].hwnd->isVisible())
+            continue;
+          WowAlarm(h, message, t1.c_str(), t2.c_str(), genre);
+          return;
+        }
+      },
+      Qt::QueuedConnection);
+}

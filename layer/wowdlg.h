@@ -24,6 +24,12 @@ struct WOW_VALEUR {
 
 int32_t WowAlarm(HFEN hfen, int32_t message, WOW_VALEUR valeur1, WOW_VALEUR valeur2, signed char genre);
 
+// Called from any thread (the engine's at a game over): the alert of string
+// message with the two texts, shown by the window thread at its next turn
+// of the loop, owned by the program's main window; returns at once. With no
+// main window shown, nothing is shown.
+void WowAlarmPoste(int32_t message, const char *texte1, const char *texte2, signed char genre);
+
 // Room of an alert's formatted message, terminator included.
 enum { WOW_TAILLE_MESSAGE = 152 };
 

@@ -46,9 +46,11 @@ int Wow_ZoomDepart() {
 }
 
 // The choice joins every later write of the settings, the game's write at
-// exit among them, in the same single replacement of the file.
+// exit among them, in the same single replacement of the file; it is also
+// written at once, so that a run that ends without its exit keeps it.
 void Wow_ZoomChoisi(int z) {
   char texte[8];
   std::snprintf(texte, sizeof texte, "%d", Wow_ZoomValide(z));
   GowVar_AjouteAuLot(NOM_ZOOM, texte);
+  GowVar_EcritLeLot();
 }

@@ -3,6 +3,12 @@
 // shut-down. Everything here runs on the window thread.
 #include "mainwin/tuiwin.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "dialogs/apropo.h"
 #include "dialogs/bstenreg.h"
 #include "dialogs/vitopt.h"
@@ -12,6 +18,7 @@
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
 #include "layer/fow.h"
+#include "layer/fowfic.h"
 #include "layer/gow.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
@@ -20,6 +27,7 @@
 #include "playfield/cblitdec.h"
 #include "resources/dialogues.h"
 #include "score/scoreaff.h"
+#include "tools/niveaux.h"
 
 uint32_t DHHFEN = 0;
 HFEN hfenClient = 0;
@@ -97,6 +105,28 @@ int32_t Create(HFEN hfen) {
 }
 
 namespace {
+// Start-up step: a level file named on the command line passes the level
+// tool's check before the game starts (data that parses, levels that can be
+// finished); the tool's messages go to standard error. The default file is
+// read as it stands. True when the file is refused.
+bool NiveauxRefuses() {
+  const char *chemin = FowNomChemin(FICHIER_NIVEAUX);
+  if (chemin == FICHIER_NIVEAUX || std::strcmp(chemin, FICHIER_NIVEAUX) == 0) return false;
+  std::string octets;
+  int err = 0;
+  const std::string raison = FowLitEntier(chemin, NIV_FICHIER_MAX, &octets, &err);
+  if (err == EFBIG) {  // as the tool says it
+    std::fprintf(stderr, "%s: cannot read: %s: not a level\n", chemin, raison.c_str());
+    return true;
+  }
+  if (!raison.empty()) return false;  // the reader's own refusal follows, with the search
+  int niveaux = 0;
+  std::vector<std::string> messages = VerifieFichierNiveaux(chemin, octets, &niveaux);
+  if (niveaux == 0 && messages.empty()) messages.push_back(std::string(chemin) + ": no level in this file");
+  for (const std::string &m : messages) std::fprintf(stderr, "%s\n", m.c_str());
+  return !messages.empty();
+}
+
 // Start-up step: every picture into the store, one alert per failure.
 void ChargeImages(HFEN hfen) {
   for (int i = 0; SpriteBmpTab[i].id != -1; i++) {
@@ -119,6 +149,11 @@ int32_t User(HFEN hfen) {
   GowDessinMemoireCree(m.iddessin, &m.idprepare, CHAMP_TX, ECRAN_TY);
   GowSpriteInit(m.iddessin, &m.idsprite, STORE_TX, STORE_TY);
   ChargeImages(hfen);
+  if (NiveauxRefuses()) {
+    WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
+    WowMsgPosteMessageQuitCode(hfen, 1);
+    return 1;
+  }
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
     // Where it was looked for goes to standard error; the alert names the

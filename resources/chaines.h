@@ -12,6 +12,8 @@ struct SRESCHAINE {
 // Number of the alert text for a file that does not open ("%s": its name).
 enum : int32_t { CHAINE_FICHIER_ABSENT = 1061 };
 enum : int32_t { CHAINE_REJEU_REFUSE = 1062 };  // a replay that cannot be shown
+// The best scores could not be written ("%s": the reason, then the file).
+enum : int32_t { CHAINE_MEILLEURS_NON_ECRITS = 1063 };
 
 extern const SRESCHAINE ChaineTab[];
 extern const int32_t NB_CHAINES;

@@ -277,3 +277,13 @@ std::vector<std::string> NiveauxDepuisFichier(const std::string &fichier, const 
                        " bytes after the last announced level are never read");
   return niveaux;
 }
+
+std::vector<std::string> VerifieFichierNiveaux(const std::string &fichier, const std::string &octets,
+                                               int *niveaux) {
+  std::vector<std::string> messages;
+  std::vector<std::string> dedans = NiveauxDepuisFichier(fichier, octets, messages);
+  for (size_t k = 0; k < dedans.size(); k++)
+    VerifieNiveau(fichier, static_cast<int>(k) + 1, false, dedans[k], messages);
+  *niveaux += static_cast<int>(dedans.size());
+  return messages;
+}

@@ -44,3 +44,14 @@ std::string FichierDepuisNiveaux(const std::vector<std::string> &niveaux);
 // the bytes given.
 std::vector<std::string> NiveauxDepuisFichier(const std::string &fichier, const std::string &octets,
                                               std::vector<std::string> &messages);
+
+// The largest level file read: the largest the tool writes (32767 levels of
+// 456 cells in runs of one) is under 31 MB.
+enum : size_t { NIV_FICHIER_MAX = 32 * 1024 * 1024 };
+
+// The check of a level file's bytes, the tool's check and the game's for a
+// file named on its command line: a message for each thing that does not
+// parse and for each level that cannot be played to its end. Adds the
+// number of levels read to *niveaux.
+std::vector<std::string> VerifieFichierNiveaux(const std::string &fichier, const std::string &octets,
+                                               int *niveaux);

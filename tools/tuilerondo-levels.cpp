@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "layer/fowfic.h"
 #include "playfield/mbdecors.h"
 #include "tools/apercu.h"
 #include "tools/niveaux.h"
@@ -36,12 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The most a source may hold. A text level is at most 24 short lines; the
-// largest level file the tool writes (32767 levels of 456 cells in runs of
-// one) is under 31 MB. Anything larger is not a level, and is not read
-// whole into memory.
+// The most a source may hold. A text level is at most 24 short lines; a
+// level file at most NIV_FICHIER_MAX bytes. Anything larger is not a level,
+// and is not read whole into memory.
 const size_t TEXTE_MAX = 64 * 1024;
-const size_t FICHIER_MAX = 32 * 1024 * 1024;
+const size_t FICHIER_MAX = NIV_FICHIER_MAX;
 
 const char USAGE[] =
     "usage: tuilerondo-levels build OUT SOURCE...\n"
@@ -91,73 +91,20 @@ bool EstTexte(const std::string &chemin) { return fs::path(chemin).extension() =
 // when it cannot. Opened without blocking, so a FIFO or a device is refused
 // at once instead of waiting for a writer or reading without end.
 bool LitFichier(const std::string &chemin, size_t max, std::string &octets, std::string &raison) {
-  int h = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (h < 0) {
-    raison = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  bool ok = ::fstat(h, &st) == 0;
-  if (!ok) raison = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode)) raison = "a folder, not a file";
-  else if (!S_ISREG(st.st_mode)) raison = "not a regular file";
-  ok = ok && S_ISREG(st.st_mode);
-  // The size is checked before reading and again while reading, for files
-  // whose stated size is not what they hold (or that grow).
-  if (ok && static_cast<uint64_t>(st.st_size) > max) {
-    raison = "larger than " + std::to_string(max) + " bytes: not a level";
-    ok = false;
-  }
-  octets.clear();
-  char bloc[65536];
-  while (ok && octets.size() <= max) {
-    ssize_t n = ::read(h, bloc, sizeof bloc);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      raison = std::strerror(errno);
-      ok = false;
-    } else if (n == 0) {
-      break;
-    } else {
-      octets.append(bloc, static_cast<size_t>(n));
-    }
-  }
-  ::close(h);
-  if (ok && octets.size() > max) {
-    raison = "larger than " + std::to_string(max) + " bytes: not a level";
-    ok = false;
-  }
-  return ok;
+  int err = 0;
+  raison = FowLitEntier(chemin.c_str(), max, &octets, &err);
+  if (err == EFBIG) raison += ": not a level";
+  return raison.empty();
 }
 
-// Writes a file whole or not at all: to a temporary file beside it, flushed
-// to the disk, then renamed over the target.
+// Writes a file whole or not at all, through the file layer: a temporary
+// file beside it, flushed to the disk, then renamed over the target. A new
+// file is readable by all (0644, as the umask allows); a replaced one keeps
+// its permissions.
 bool EcritAtomique(const std::string &chemin, const std::string &octets) {
-  std::string modele = chemin + ".XXXXXX";
-  int h = ::mkstemp(modele.data());
-  if (h < 0) {
-    std::cerr << chemin << ": cannot write: " << std::strerror(errno) << "\n";
-    return false;
-  }
-  const char *p = octets.data();
-  size_t reste = octets.size();
-  bool ok = true;
-  while (ok && reste > 0) {
-    ssize_t n = ::write(h, p, reste);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else {
-      p += n;
-      reste -= static_cast<size_t>(n);
-    }
-  }
-  ok = ok && ::fchmod(h, 0644) == 0 && ::fsync(h) == 0;
-  ok = ::close(h) == 0 && ok;
-  ok = ok && ::rename(modele.c_str(), chemin.c_str()) == 0;
-  if (!ok) {
-    std::cerr << chemin << ": cannot write: " << std::strerror(errno) << "\n";
-    ::unlink(modele.c_str());
-  }
+  SFOWECHEC echec{};
+  bool ok = FowEcritAtomique(chemin.c_str(), octets.data(), octets.size(), 0644, &echec) == 0;
+  if (echec.etape != FOW_ETAPE_AUCUNE) std::cerr << chemin << ": " << FowEchecTexte(echec) << "\n";
   return ok;
 }
 
@@ -246,10 +193,8 @@ Lecture LitSources(const std::vector<std::string> &sources, bool fichiers_niveau
       l.textes.push_back(cellules);
       l.niveaux++;
     } else {
-      std::vector<std::string> dedans = NiveauxDepuisFichier(f, octets, l.messages);
-      for (size_t k = 0; k < dedans.size(); k++)
-        VerifieNiveau(f, static_cast<int>(k) + 1, false, dedans[k], l.messages);
-      l.niveaux += static_cast<int>(dedans.size());
+      std::vector<std::string> m = VerifieFichierNiveaux(f, octets, &l.niveaux);
+      l.messages.insert(l.messages.end(), m.begin(), m.end());
     }
   }
   return l;

@@ -35,6 +35,8 @@ DossierReglages &Dossier() {
 
 }  // namespace
 
+std::string DossierTemporaireReglages() { return Dossier().chemin; }
+
 std::string FichierReglages() { return Dossier().chemin + "/Quintavell/TUILROND.ini"; }
 
 void EffaceReglages() {

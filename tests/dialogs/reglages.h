@@ -6,6 +6,9 @@
 // The game's settings file in that folder.
 std::string FichierReglages();
 
+// The temporary folder itself (XDG_CONFIG_HOME as the program started).
+std::string DossierTemporaireReglages();
+
 // Removes the settings file (or whatever stands at its name).
 void EffaceReglages();
 

@@ -122,6 +122,60 @@ TEST_F(AvecLigne, ALevelsFileThatCannotBeUsedGivesTheAlertNamingItAndStatus1) {
   }
 }
 
+// A file the level tool's check rejects is refused before the game starts,
+// as the tool refuses it: its messages on standard error, the alert naming
+// the file, status 1. Text, random bytes, a replay given by mistake, a
+// level with nothing to break, one whose brick the ball cannot reach, and a
+// file too large to be a level file.
+TEST_F(AvecLigne, ALevelsFileTheToolRejectsIsRefusedWithItsMessages) {
+  std::string hasard;
+  for (int i = 0; i < 15551; i++) hasard += static_cast<char>((i * 7919 + i / 13) % 251);
+  struct Cas {
+    const char *nom;
+    std::string octets;
+  };
+  const Cas cas[] = {
+      {"lisezmoi.DEC",
+       "# Tuilerondo\n\nA brick-breaking game. Build it with cmake.\n" + std::string(400, '=')},
+      {"hasard.DEC", hasard},
+      {"partie.replay",
+       "tuilerondo replay 1\nversion 1.0\nlevels size 4096 checksum 0badf00d\n" + std::string(200, '#')},
+      {"murs.DEC", OctetsFichierNiveaux({"XXXXXXXXXXXXXXXXXXX\n"})},
+      {"enferme.DEC", OctetsFichierNiveaux({".XXX\n.X1X\n.XXX\n"})},
+      {"enorme.DEC", std::string(32 * 1024 * 1024 + 1, '1')},  // larger than any level file
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string chemin = racine + "/" + c.nom;
+    std::ofstream(chemin, std::ios::binary) << c.octets;
+    SprDonneesInit();
+    std::string alerte;
+    ::testing::internal::CaptureStderr();
+    int code = Joue(
+        [&] {
+          ASSERT_TRUE(AttendQue([&] { return !(alerte = TexteAlerte()).empty(); }, 30000)) << "no alert";
+          ASSERT_TRUE(FermeAlerte());
+        },
+        {"--levels", chemin});
+    const std::string dit = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alerte, "Impossbile d'ouvir le fichier " + chemin);
+    EXPECT_EQ(code, 1);
+    // Every problem the tool's check names, the game names (the tool's
+    // last line is its count of them).
+    const std::string sortie = racine + "/outil.txt";
+    const std::string commande =
+        std::string("'") + TUILERONDO_OUTIL + "' check '" + chemin + "' 2> '" + sortie + "'";
+    EXPECT_NE(std::system(commande.c_str()), 0) << "the tool accepts " << c.nom;
+    std::ifstream outil(sortie);
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(outil, l);) lignes.push_back(l);
+    ASSERT_GE(lignes.size(), 2u);
+    lignes.pop_back();
+    for (const std::string &l : lignes) EXPECT_NE(dit.find(l + "\n"), std::string::npos) << l << "\n" << dit;
+    FinDuProcessus();
+  }
+}
+
 // The About of the start names the settings file where the settings are: in
 // XDG_CONFIG_HOME, shown from ~ when that lies under the home folder.
 TEST_F(AvecLigne, AboutNamesTheSettingsFileInXdgConfigHome) {

@@ -2,7 +2,8 @@
 // reading it gives 456 cells, its checks run to the end, and the cells come
 // back unchanged through the level file's bytes and (when printable) through
 // the picture the tool writes. Whatever bytes a level file holds, reading it
-// stays inside them. The order of level files' names is a total order.
+// stays inside them, and its check (the game's for a --levels file) runs to
+// the end. The order of level files' names is a total order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,12 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t n) {
     if (AvantParNumero(a, b) && AvantParNumero(b, c) && !AvantParNumero(a, c)) std::abort();
   }
 
-  // The bytes as a level file.
+  // The bytes as a level file, read and checked as the tool's check and the
+  // game's check of a --levels file do: every level read is whole.
   std::vector<std::string> fichier_messages;
   for (const std::string &niveau : NiveauxDepuisFichier("F.DEC", entree, fichier_messages)) {
     if (niveau.size() != NIV_CELLULES) std::abort();
-    VerifieNiveau("F.DEC", 1, false, niveau, fichier_messages);
     TexteDepuisNiveau(niveau);
   }
+  int niveaux = 0;
+  std::vector<std::string> verifies = VerifieFichierNiveaux("F.DEC", entree, &niveaux);
+  if (verifies.size() < fichier_messages.size()) std::abort();
   return 0;
 }

@@ -10,3 +10,4 @@ int32_t WowDialogTableReponse(int32_t, int16_t, const WOW_EVNTFONCTION *, char *
 int32_t WowDialogExecute(HFEN, int32_t) { return 0; }
 int32_t WowDialogTermine(HFEN, int32_t) { return 0; }
 void WowTextForceTexte(HFEN, int32_t, const char *) {}
+void WowAlarmPoste(int32_t, const char *, const char *, signed char) {}

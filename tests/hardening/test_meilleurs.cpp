@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +26,7 @@
 
 #include <QProcess>
 
+#include "support/disque.h"
 #include "support/lanceur.h"
 #include "support/monde.h"
 #include "window/x11.h"
@@ -291,6 +294,47 @@ TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStar
   EXPECT_EQ(c.p.exitCode(), 0) << c.Erreurs();
   EXPECT_EQ(Parties("1"), 1) << Ini();
   EXPECT_EQ(Parties("2"), 1) << Ini();
+}
+
+}  // namespace
+
+namespace {
+
+// The settings folder read-only for the first game (a bind mount, which
+// holds for root too): its game over says on standard error which file
+// could not be written and why, and the player sees the alert once. Once
+// the folder is writable again, the next game over stores both games of the
+// run, in the same run.
+TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
+  const std::string dossier = Config() + "/Quintavell";
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, racine, ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  Montage montage;
+  if (std::string r = montage.LectureSeule(dossier); !r.empty()) GTEST_SKIP() << r << " (needs root)";
+  const std::string avant = Ini();
+  ASSERT_TRUE(c.JoueJusqua([&] { return !c.Fenetre("^Erreur$").empty(); })) << "no alert" << c.Erreurs();
+  const std::string ligne = "tuilerondo: " + dossier + "/TUILROND.ini: cannot write: Read-only file system\n";
+  std::string dit;
+  auto lit = [&] {  // standard error as far as the program has written it
+    c.p.setReadChannel(QProcess::StandardError);
+    c.p.waitForReadyRead(200);
+    dit += c.Erreurs();
+    return dit.find(ligne) != std::string::npos;
+  };
+  EXPECT_TRUE(AttendQue(lit, 30000)) << dit;
+  EXPECT_EQ(Ini(), avant);
+  ASSERT_TRUE(c.Touches("^Erreur$", "key Return"));
+
+  ASSERT_EQ(montage.Ecrivable(), "");
+  ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 2; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.Signal(SIGTERM));
+  ASSERT_TRUE(Fini(c));
+  lit();
+  EXPECT_EQ(c.p.exitCode(), 0) << dit;
+  EXPECT_EQ(Parties("1"), 2) << Ini();
+  EXPECT_EQ(dit.find(ligne), dit.rfind(ligne)) << "told more than once: " << dit;
 }
 
 }  // namespace
