@@ -78,7 +78,7 @@ void TickDeJeu() {
   SprRedessineToutLeMonde();
   if (!jeu) return;
   for (int32_t ievnt = 0; jeu->paires[ievnt].isprite1 != -1; ievnt++)
-    if (SprEvenement(ievnt) != 0) break;
+    if (SprEvenement(jeu->paires, ievnt) != 0) break;
 }
 
 }  // namespace

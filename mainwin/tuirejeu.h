@@ -3,6 +3,7 @@
 // (--verify).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "layer/wowtypes.h"
 
@@ -15,3 +16,7 @@ int32_t RejeuDemarre(HFEN hfen);
 
 // The start state the record keeps, registered once (also by the tests).
 void RejeuEtatsEnregistre();
+
+// Loads the replay file chemin into the record, against the level file
+// the game opened (fd): "" or what is wrong with it.
+std::string RejeuCharge(const char *chemin);

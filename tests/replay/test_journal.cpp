@@ -18,6 +18,7 @@
 #include "engine/sprtache.h"
 #include "layer/fowrejeu.h"
 #include "mainwin/tuirejeu.h"
+#include "mainwin/tuiverif.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "support/monde.h"
@@ -111,7 +112,7 @@ class Journal : public ::testing::Test {
     std::string faute = SprJournalCharge(texte);
     if (!faute.empty()) return faute;
     std::string ecart;
-    *ok = SprJournalVerifie(r, &ecart);
+    *ok = RejeuVerifie(r, &ecart);
     return ecart;
   }
   std::string racine;
@@ -191,8 +192,8 @@ struct Refus {
 const Refus RefusTab[] = {
     {"empty", "", "", "not a Tuilerondo replay"},
     {"notareplay", "", "hello\n", "not a Tuilerondo replay"},
-    {"format", "tuilerondo-replay 1", "tuilerondo-replay 2", "format 2"},
-    {"version", "version 1.0", "version 0.9", "version 0.9 of the game, this is version 1.0"},
+    {"format", "tuilerondo-replay 2", "tuilerondo-replay 3", "format 3"},
+    {"rules", "rules 1", "rules 2", "recorded with rules 2 (version 1.0 of the game); this is version 1.0"},
     {"levelsize", "levels size ", "levels size 9", "another level file (size 9"},
     {"levelsum", " checksum ", " checksum ", "another level file"},  // one digit changed below
     {"toolong", "recordable yes", "recordable no: the game was too long, the record stops at pass 77",

@@ -1,0 +1,2 @@
+// A planted fault: the two modules include each other.
+#pragma once
