@@ -41,6 +41,7 @@ std::atomic<int32_t> hors_piste{-1};  // the viewer may read these two
 std::atomic<bool> rejeu_termine{false};
 SJOURNALRESULTAT obtenu{};
 std::atomic<bool> visionnage_arrete{false};
+std::atomic<bool> controle_attendu{false};  // the replay's check has not answered yet
 
 int16_t AttentesDeLaPasse() { return static_cast<int16_t>(DowAttentesFaites() - attentes_base); }
 
@@ -221,7 +222,7 @@ void SprJournalRaz() {
   rejeu = sauve = rejeu_termine = false;
   hors_piste = -1;
   passe = 0;
-  visionnage_arrete = false;
+  visionnage_arrete = controle_attendu = false;
 }
 
 std::string SprJournalTexte() { return SprJTexteEcrit(J, {etat, nbetat}, SprMotSeg.version); }
@@ -240,11 +241,13 @@ void SprJournalRejeuDebut() {
 bool SprJournalRejeu() { return rejeu; }
 
 const SJOURNAL &SprJournalLu() { return J; }
+SJOURNALETATS SprJournalEtats() { return {etat, nbetat}; }
 
 // ---- Watching and checking ----
 
 void SprJournalVisionnageBascule() { visionnage_arrete = !visionnage_arrete; }
-bool SprJournalVisionnageArrete() { return visionnage_arrete; }
+bool SprJournalVisionnageArrete() { return visionnage_arrete || controle_attendu; }
+void SprJournalControleAttendu(bool attendu) { controle_attendu = attendu; }
 int32_t SprJournalHorsPiste() { return hors_piste; }
 bool SprJournalRejeuTermine() { return rejeu_termine; }
 int32_t SprJournalPasseCourante() { return passe.load(std::memory_order_relaxed); }

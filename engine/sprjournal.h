@@ -64,14 +64,17 @@ void SprJournalRaz();
 // The text of the record: its header, the start state and one line per
 // change. Empty when no game has started.
 std::string SprJournalTexte();
-// The record as it stands.
+// The record as it stands, and the start state registered.
 const SJOURNAL &SprJournalLu();
+SJOURNALETATS SprJournalEtats();
 
 // ---- Watching and checking ----
 
 // The viewer's pause (P while a replay is watched): the engine runs no pass.
 void SprJournalVisionnageBascule();
 bool SprJournalVisionnageArrete();
+// The viewer waits for the replay's check: no pass runs until it is over.
+void SprJournalControleAttendu(bool attendu);
 // In replay mode: a recorded change that the game did not reach where it
 // was recorded (the record was edited or damaged); its pass, or -1.
 int32_t SprJournalHorsPiste();

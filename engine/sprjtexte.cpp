@@ -13,7 +13,7 @@ namespace {
 const char *const NomChamp[JRN_NBCHAMP] = {"phase", "direction", "speed"};
 
 const char MAGIQUE[] = "tuilerondo-replay";
-const int32_t FORMAT = 2;         // the layout of the text; 1 had no rules line
+const int32_t FORMAT = 2;        // the layout of the text; 1 had no rules line
 const size_t CITATION_MAX = 80;  // text of the file quoted in a message is cut here
 
 // What one reading has seen so far.
@@ -140,10 +140,12 @@ std::string LitDepart(SLECTURE &l, std::istringstream &mots) {
   while (i < l.etats.nb && nom != l.etats.etat[i].nom) i++;
   if (i == l.etats.nb) return Faute(l, "\"" + Cite(nom) + "\" is not part of a game's start");
   const SJOURNALETAT &e = l.etats.etat[i];
-  if (e.min == e.max && v != e.min) return Faute(l, nom + " is set again by every new game: it cannot be given");
+  if (e.min == e.max && v != e.min)
+    return Faute(l, nom + " is set again by every new game: it cannot be given");
   if (v < e.min || v > e.max || (v == 0 && e.sauf_zero))
     return Faute(l, std::to_string(v) + " is not a value a game starts with for " + nom + " (" +
-                        std::to_string(e.min) + " to " + std::to_string(e.max) + (e.sauf_zero ? ", not 0)" : ")"));
+                        std::to_string(e.min) + " to " + std::to_string(e.max) +
+                        (e.sauf_zero ? ", not 0)" : ")"));
   l.j->depart[i] = v;
   return "";
 }
@@ -188,9 +190,11 @@ bool Vu(const SLECTURE &l, LITCLE lit) {
 std::string LitEntete(SLECTURE &l, std::istringstream &mots, const std::string &mot) {
   int32_t format = 0;
   if (mot != MAGIQUE || !MotEntier(mots, &format))
-    return "not a Tuilerondo replay (its first line is not \"tuilerondo-replay " + std::to_string(FORMAT) + "\")";
+    return "not a Tuilerondo replay (its first line is not \"tuilerondo-replay " + std::to_string(FORMAT) +
+           "\")";
   if (format < 1 || format > FORMAT)
-    return "a replay of format " + std::to_string(format) + ", this game reads 1 to " + std::to_string(FORMAT);
+    return "a replay of format " + std::to_string(format) + ", this game reads 1 to " +
+           std::to_string(FORMAT);
   l.format = format;
   l.regles = format == 1 ? 1 : 0;  // format 1 came before rules were numbered: the first rules
   return "";
@@ -224,7 +228,8 @@ std::string LitChangement(SLECTURE &l, std::istringstream &mots, const std::stri
   // the last pass's speed is read for the pass after it
   if (e.passe < 0 || (Vu(l, LitResultat) && e.passe > l.j->resultat.passes + 1))
     return Faute(l, "pass " + std::to_string(e.passe) + " lies outside the game");
-  if (!ValeurPermise(e.champ, e.valeur)) return Faute(l, std::to_string(e.valeur) + " is not a value of " + nom);
+  if (!ValeurPermise(e.champ, e.valeur))
+    return Faute(l, std::to_string(e.valeur) + " is not a value of " + nom);
   int32_t(&d)[2] = l.dernier[e.champ];
   if (e.passe < d[0] || (e.passe == d[0] && e.lecture <= d[1]))
     return Faute(l, "the changes of " + nom + " are out of order");
@@ -260,8 +265,8 @@ std::string Bilan(const SLECTURE &l, bool commentaires, const char *niveaux_nom)
       return "damaged replay: its header is incomplete (no \"" + std::string(Cles[k].mot) + "\" line)";
   if (!l.fin) return "damaged replay: it is cut short (no \"end\" line)";
   if (l.regles != JRN_REGLES)
-    return "this replay was recorded with rules " + std::to_string(l.regles) + " (version " + Cite(l.version) +
-           " of the game); this is version " + SprMotSeg.version + ", which plays rules " +
+    return "this replay was recorded with rules " + std::to_string(l.regles) + " (version " +
+           Cite(l.version) + " of the game); this is version " + SprMotSeg.version + ", which plays rules " +
            std::to_string(JRN_REGLES);
   const SJOURNAL &j = *l.j;
   if (l.taille != j.niveaux_taille || l.somme != j.niveaux_somme) {
@@ -295,11 +300,13 @@ std::string SprJTexteEcrit(const SJOURNAL &j, SJOURNALETATS etats, const char *v
   char somme[16];
   std::snprintf(somme, sizeof somme, "%08x", j.niveaux_somme);
   o << "levels size " << j.niveaux_taille << " checksum " << somme << "\n";
-  if (j.deborde) o << "recordable no: the game was too long, the record stops at pass " << j.passe_deborde << "\n";
+  if (j.deborde)
+    o << "recordable no: the game was too long, the record stops at pass " << j.passe_deborde << "\n";
   else o << "recordable yes\n";
   const SJOURNALRESULTAT &r = j.resultat;
   if (j.fini)
-    o << "result score " << r.score << " level " << r.niveau << " lives " << r.vies << " passes " << r.passes << "\n";
+    o << "result score " << r.score << " level " << r.niveau << " lives " << r.vies << " passes " << r.passes
+      << "\n";
   if (j.premier_niveau > 0) o << "first-level " << j.premier_niveau + 1 << "\n";
   o << "start speed " << j.vitesse << "\n";
   o << "start direction " << j.direction << "\n";
@@ -320,7 +327,8 @@ std::string SprJTexteEcrit(const SJOURNAL &j, SJOURNALETATS etats, const char *v
   return o.str();
 }
 
-std::string SprJTexteLit(const std::string &texte, SJOURNAL *j, SJOURNALETATS etats, const char *niveaux_nom) {
+std::string SprJTexteLit(const std::string &texte, SJOURNAL *j, SJOURNALETATS etats,
+                         const char *niveaux_nom) {
   SLECTURE l{};
   l.j = j;
   l.etats = etats;

@@ -110,6 +110,8 @@ int Wow_ArgsLit(int argc, char **argv) {
                     QString("--zoom takes a whole number from 1 to 4, not '%1'").arg(parseur.value(zoom)));
     Wow_Args.zoom = n;
   }
+  if (parseur.isSet(rejoue) && parseur.isSet(verifie))
+    return Erreur(parseur, "--replay and --verify cannot be given together");
   if (parseur.isSet(niveaux) && parseur.value(niveaux).isEmpty())
     return Erreur(parseur, "--levels needs a file name");
   Wow_Args.pleinEcran = parseur.isSet(pleinEcran);

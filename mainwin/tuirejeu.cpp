@@ -12,6 +12,7 @@
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
 #include "game/raqmvt.h"
+#include "layer/fow.h"
 #include "layer/fowrejeu.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -89,7 +90,7 @@ bool enregistre = false;
 bool DonneIdentite() {
   uint32_t taille = 0, somme = 0;
   if (KbIdentiteDec(TuiFichierNiveaux(), &taille, &somme) != 0) return false;
-  SprJournalNiveaux(taille, somme, fd ? fd->ntableau : 0, TuiFichierNiveaux());
+  SprJournalNiveaux(taille, somme, fd ? fd->ntableau : 0, FowNomChemin(TuiFichierNiveaux()));
   return true;
 }
 
@@ -130,6 +131,28 @@ void RejeuEtatsEnregistre() {
   }
 }
 
+namespace {
+
+// Refuses the replay asked for: standard error and an alert, then the end.
+void Refuse(HFEN hfen, const char *chemin, const std::string &faute) {
+  std::fprintf(stderr, "tuilerondo: %s: replay refused: %s\n", chemin, faute.c_str());
+  WowAlarm(hfen, CHAINE_REJEU_REFUSE, faute.c_str(), 0, 'E');
+}
+
+// The check of the replay being shown has ended (window thread): the
+// viewing starts, or the replay is refused and the program ends.
+void ControleFini(const char *faute) {
+  if (!*faute) {
+    SprJournalControleAttendu(false);
+    return;
+  }
+  const char *chemin = FowRejeuDemande();
+  Refuse(DHHFEN, chemin ? chemin : "", faute);
+  WowMsgPosteMessageQuitCode(DHHFEN, 1);
+}
+
+}  // namespace
+
 int32_t RejeuDemarre(HFEN hfen) {
   RejeuEtatsEnregistre();
   const char *chemin = FowRejeuDemande();
@@ -138,10 +161,16 @@ int32_t RejeuDemarre(HFEN hfen) {
     return 0;
   }
   std::string faute = RejeuCharge(chemin);
-  if (faute.empty()) faute = FowRejeuControle(chemin);
+  if (faute.empty()) {
+    // The check runs beside the window, which shows nothing of the game
+    // until it has said the record leads to its stated result.
+    SprJournalControleAttendu(true);
+    int lance = FowRejeuControleLance(chemin, ControleFini);
+    if (lance <= 0) SprJournalControleAttendu(false);
+    if (lance < 0) faute = "its check could not be started";
+  }
   if (!faute.empty()) {
-    std::fprintf(stderr, "tuilerondo: %s: replay refused: %s\n", chemin, faute.c_str());
-    WowAlarm(hfen, CHAINE_REJEU_REFUSE, faute.c_str(), 0, 'E');
+    Refuse(hfen, chemin, faute);
     return 1;
   }
   SprJournalRejeuDebut();

@@ -32,8 +32,8 @@ bool RejeuVerifie(SJOURNALRESULTAT *r, std::string *message) {
   int32_t hors_piste = SprJournalHorsPiste();
   message->clear();
   if (hors_piste >= 0) *message = "the game left its record at pass " + std::to_string(hors_piste);
-  return hors_piste < 0 && r->score == attendu.score && r->niveau == attendu.niveau && r->vies == attendu.vies &&
-         r->passes == attendu.passes;
+  return hors_piste < 0 && r->score == attendu.score && r->niveau == attendu.niveau &&
+         r->vies == attendu.vies && r->passes == attendu.passes;
 }
 
 // --verify FILE, from main before any window: the record is played headless
@@ -43,7 +43,8 @@ int WowAppliVerifie(const char *chemin) {
   SprJeu(&JeuTuilerondo);
   RejeuEtatsEnregistre();
   fd = KbLitInitDec(TuiFichierNiveaux());
-  std::string faute = fd ? RejeuCharge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();
+  std::string faute =
+      fd ? RejeuCharge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();
   if (!faute.empty()) {
     std::fprintf(stderr, "tuilerondo: %s: %s\n", chemin, faute.c_str());
     if (fd) KbFreeDec(fd);
@@ -57,8 +58,9 @@ int WowAppliVerifie(const char *chemin) {
   if (ok) {
     std::printf("matches the recorded result\n");
   } else {
-    std::printf("does not match the recorded result: score %d level %d lives %d passes %d%s%s\n", attendu.score,
-                attendu.niveau, attendu.vies, attendu.passes, ecart.empty() ? "" : "; ", ecart.c_str());
+    std::printf("does not match the recorded result: score %d level %d lives %d passes %d%s%s\n",
+                attendu.score, attendu.niveau, attendu.vies, attendu.passes, ecart.empty() ? "" : "; ",
+                ecart.c_str());
   }
   KbFreeDec(fd);
   fd = nullptr;

@@ -42,7 +42,8 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     {{"--levels", "mine.DEC"},                                 -1,  0, false, "mine.DEC", false, "",      ""},
     {{},                                                       -1,  0, false, "",         false, "",      ""},
     {{"--levels=/x/y z.DEC", "--zoom", "1"},                   -1,  1, false, "/x/y z.DEC", false, "",    ""},
-    {{"--mute", "--replay", "r.txt", "--verify", "v.txt"},     -1,  0, false, "",         true,  "r.txt", "v.txt"},
+    {{"--mute", "--replay", "r.txt"},                          -1,  0, false, "",         true,  "r.txt", ""},
+    {{"--verify", "v.txt"},                                    -1,  0, false, "",         false, "",      "v.txt"},
     // Qt's own options are left to the application, with their values.
     {{"-platform", "offscreen", "--zoom", "4"},                -1,  4, false, "",         false, "",      ""},
     {{"--display", ":7", "-style=fusion", "-reverse", "--fullscreen"}, -1, 0, true, "",   false, "",      ""},
@@ -66,6 +67,7 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     {{"stray"},                                                 2,  0, false, "",         false, "",      ""},
     {{"--", "--zoom"},                                          2,  0, false, "",         false, "",      ""},
     {{"-platform", "offscreen", "--levels"},                    2,  0, false, "",         false, "",      ""},
+    {{"--replay", "r.txt", "--verify", "v.txt"},                2,  0, false, "",         false, "",      ""},  // one or the other
   };
   // clang-format on
   for (const Ligne &l : lignes) {

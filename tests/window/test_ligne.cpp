@@ -70,6 +70,7 @@ TEST(LigneDeCommande, HelpVersionAndUsageErrorsNeedNoDisplay) {
     {{"--levels"},                        2, "",              "tuilerondo: Missing value after '--levels'.\n"},
     {{"--levels", ""},                    2, "",              "tuilerondo: --levels needs a file name\n"},
     {{"extra"},                           2, "",              "tuilerondo: unexpected argument 'extra'\n"},
+    {{"--replay", "a", "--verify", "b"},  2, "",              "tuilerondo: --replay and --verify cannot be given together\n"},
   };
   // clang-format on
   for (const Cas &c : cas) {
