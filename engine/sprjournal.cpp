@@ -215,6 +215,8 @@ void SprJournalPremierNiveauPose(int32_t itableau) { premier_niveau = itableau; 
 // In replay mode the record's own first level, else the one chosen.
 int32_t SprJournalPremierNiveau() { return rejeu ? J.premier_niveau : premier_niveau; }
 
+bool SprJournalMeilleurPermis() { return !rejeu && J.premier_niveau == 0; }
+
 void SprJournalRaz() {
   J.nbevt = 0;
   J.deborde = J.en_partie = J.fini = false;

@@ -51,6 +51,9 @@ void SprJournalNiveaux(uint32_t taille, uint32_t somme, int32_t nb = 0, const ch
 // another); recorded in the game's record.
 void SprJournalPremierNiveauPose(int32_t itableau);
 int32_t SprJournalPremierNiveau();
+// Whether the finished game may enter the best-score table: not a replay,
+// nor a game started past the first level.
+bool SprJournalMeilleurPermis();
 // Reads a record's text into the record; "" when it can be played here, or
 // a message saying what is wrong (damaged, other rules, another level
 // file, too long to have been recorded).

@@ -181,6 +181,7 @@ std::string FowRejeuLit(const char *chemin, std::string *texte) {
 }
 
 const char *FowRejeuDemande() { return Wow_Args.rejoue.empty() ? nullptr : Wow_Args.rejoue.c_str(); }
+int32_t FowRejeuNiveauDepart() { return Wow_Args.niveauDepart; }
 
 namespace {
 

@@ -26,6 +26,9 @@ std::string FowRejeuLit(const char *chemin, std::string *texte);
 
 // The replay file the program was asked to show (--replay), or nullptr.
 const char *FowRejeuDemande();
+// The level the player asked new games to start at (--start-level N, from
+// 1, not yet checked against the level file), or 0.
+int32_t FowRejeuNiveauDepart();
 
 // Called before a replay is shown: the program itself checks the file
 // headless (--verify) in a process of its own, so a replay whose changes

@@ -11,6 +11,7 @@ struct WowArgs {
   bool muet = false;        // --mute
   std::string rejoue;       // --replay FILE; empty when not given
   std::string verifie;      // --verify FILE; empty when not given
+  int niveauDepart = 0;     // --start-level N, from 1; 0 when not given
 };
 
 extern WowArgs Wow_Args;

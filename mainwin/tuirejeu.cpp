@@ -96,6 +96,17 @@ bool DonneIdentite() {
 
 }  // namespace
 
+std::string RejeuNiveauDepart(int32_t n) {
+  SprJournalPremierNiveauPose(0);
+  if (n == 0) return "";
+  int32_t nb = fd ? fd->ntableau : 0;
+  if (n < 1 || n > nb)
+    return "--start-level " + std::to_string(n) + ": the level file " + FowNomChemin(TuiFichierNiveaux()) +
+           " holds " + std::to_string(nb) + (nb == 1 ? " level" : " levels");
+  SprJournalPremierNiveauPose(n - 1);
+  return "";
+}
+
 std::string RejeuCharge(const char *chemin) {
   std::string texte;
   std::string faute = FowRejeuLit(chemin, &texte);
@@ -158,7 +169,11 @@ int32_t RejeuDemarre(HFEN hfen) {
   const char *chemin = FowRejeuDemande();
   if (!chemin) {
     DonneIdentite();  // a level file that cannot be read again gives no replay, and play goes on
-    return 0;
+    std::string faute = RejeuNiveauDepart(FowRejeuNiveauDepart());
+    if (faute.empty()) return 0;
+    std::fprintf(stderr, "tuilerondo: %s\n", faute.c_str());
+    WowAlarm(hfen, CHAINE_NIVEAU_ABSENT, faute.c_str(), 0, 'E');
+    return 1;
   }
   std::string faute = RejeuCharge(chemin);
   if (faute.empty()) {

@@ -6,9 +6,10 @@
 const SRESCHAINE ChaineTab[] = {
     {CHAINE_FICHIER_ABSENT, "Impossbile d'ouvir le fichier %s"},  // a file did not open
     {CHAINE_REJEU_REFUSE, "Replay refused: %s"},                  // a replay that cannot be shown
+    {CHAINE_NIVEAU_ABSENT, "No such level: %s"},                  // --start-level past the file's last
 };
 const int32_t NB_CHAINES = sizeof ChaineTab / sizeof ChaineTab[0];
-static_assert(sizeof ChaineTab / sizeof ChaineTab[0] == 2);
+static_assert(sizeof ChaineTab / sizeof ChaineTab[0] == 3);
 
 // Called by the alert to load its message.
 const char *ChaineDeId(int32_t id) {

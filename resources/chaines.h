@@ -11,7 +11,8 @@ struct SRESCHAINE {
 
 // Number of the alert text for a file that does not open ("%s": its name).
 enum : int32_t { CHAINE_FICHIER_ABSENT = 1061 };
-enum : int32_t { CHAINE_REJEU_REFUSE = 1062 };  // a replay that cannot be shown
+enum : int32_t { CHAINE_REJEU_REFUSE = 1062 };   // a replay that cannot be shown
+enum : int32_t { CHAINE_NIVEAU_ABSENT = 1063 };  // --start-level past the level file's last
 
 extern const SRESCHAINE ChaineTab[];
 extern const int32_t NB_CHAINES;

@@ -18,15 +18,16 @@ uint32_t DHHFEN = 0;
 
 // The game's rows, without the best-score entry: a replay enters none.
 const SPRJEU JeuTuilerondo = {
-    JeuPageDeGarde, JeuDebutDePartie, JeuDebutDeTableau, JeuEnAttenteAvantInit, JeuEnAttenteApresInit,
-    JeuEnPause,     JeuPerteDeVie,    JeuFinDeTableau,   JeuFinDePartie,        nullptr,
-    SpriteTabDepart, SpriteTabEvnt,
+    JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau, JeuEnAttenteAvantInit,
+    JeuEnAttenteApresInit, JeuEnPause,       JeuPerteDeVie,     JeuFinDeTableau,
+    JeuFinDePartie,        nullptr,          SpriteTabDepart,   SpriteTabEvnt,
 };
 
 const char *TuiFichierNiveaux() { return "NIVEAUX.DEC"; }
 
 std::string FowRejeuLit(const char *, std::string *) { return "not read by the fuzz target"; }
 const char *FowRejeuDemande() { return nullptr; }
+int32_t FowRejeuNiveauDepart() { return 0; }
 int FowRejeuControleLance(const char *, void (*)(const char *)) { return 0; }
 int FowRejeuSauve(const std::string &, int32_t, const int32_t[3]) { return 0; }
 

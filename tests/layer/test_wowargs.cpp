@@ -88,4 +88,34 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
   Lit({});
 }
 
+// --start-level N takes a level number from 1 (the level file's count is
+// checked once it is open), for a new game only.
+TEST(WowArgs, StartLevelTakesALevelNumberForANewGame) {
+  struct Cas {
+    std::vector<std::string> args;
+    int statut, niveau;
+  };
+  const Cas cas[] = {
+      {{"--start-level", "3"}, -1, 3},
+      {{"--start-level=1", "--mute"}, -1, 1},
+      {{}, -1, 0},
+      {{"--start-level", "0"}, 2, 0},
+      {{"--start-level", "-2"}, 2, 0},
+      {{"--start-level", "x"}, 2, 0},
+      {{"--start-level"}, 2, 0},
+      {{"--start-level", "99999999999"}, 2, 0},
+      {{"--start-level", "2", "--replay", "r"}, 2, 0},
+      {{"--verify", "v", "--start-level", "2"}, 2, 0},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)")
+                                : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    EXPECT_EQ(Lit(c.args), c.statut);
+    if (c.statut == -1) {
+      EXPECT_EQ(Wow_Args.niveauDepart, c.niveau);
+    }
+  }
+  Lit({});
+}
+
 }  // namespace

@@ -433,6 +433,47 @@ TEST_F(Journal, ReplaysOfOlderVersionsWithTheSameRulesCheck) {
   }
 }
 
+// --start-level: a new game starts at the level asked for, its replay says
+// so and plays back from there, and it enters no best score; a level past
+// the file's last is refused naming the file's count.
+TEST_F(Journal, AGameStartedAtAnotherLevelIsMarkedAndEntersNoBestScore) {
+  const std::vector<std::string> deux = {"\n\n\n.....555555555.....\n",
+                                         "\n\n\n.....555555555.....\n\n\n...X\n"};
+  MondeFin();
+  MondeDebut(deux);
+  DonneIdentite();
+  EXPECT_NE(RejeuNiveauDepart(3).find("holds 2 levels"), std::string::npos);
+  EXPECT_NE(RejeuNiveauDepart(-1).find("holds 2 levels"), std::string::npos);
+  ASSERT_EQ(RejeuNiveauDepart(2), "");
+  ASSERT_GT(JoueUnePartie(), 0) << "the game did not end";
+  EXPECT_EQ(SprMotSeg.itableau, 1) << "the game did not start at level 2";
+  EXPECT_GT(SprMotSeg.score, 0);
+  EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a game started at level 2 entered the best scores";
+  EXPECT_EQ(SprMotSeg.bstscr[1], 0);
+  std::vector<std::string> sauves = Sauves();
+  ASSERT_EQ(sauves.size(), 1u);
+  const std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
+  EXPECT_NE(texte.find("\nfirst-level 2\n"), std::string::npos) << texte.substr(0, 400);
+  SJOURNALRESULTAT r{};
+  bool ok = false;
+  EXPECT_EQ(Verifie(texte, &r, &ok, deux), "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.niveau, 2);
+  // On a level file with one level, the replay cannot start where it did.
+  std::string un = texte;
+  EXPECT_NE(Verifie(un, &r, &ok, {"\n\n\n.....555555555.....\n"}).find("another level file"),
+            std::string::npos);
+  // The same game from level 1 enters the table: the control.
+  MondeFin();
+  MondeDebut(deux);
+  DonneIdentite();
+  ASSERT_EQ(RejeuNiveauDepart(0), "");
+  ASSERT_GT(JoueUnePartie(), 0);
+  const int32_t s = SprMotSeg.score;
+  EXPECT_TRUE(SprMotSeg.bstscr[0] == s || SprMotSeg.bstscr[1] == s || SprMotSeg.bstscr[2] == s)
+      << "the game from level 1 scored " << s << " and is not in the table";
+}
+
 // The folder keeps the ten best-scoring, the ten latest, and the replay of
 // each score of the best-score table.
 TEST_F(Journal, PruningKeepsTheTenBestTheTenLatestAndTheBestScoresReplays) {
