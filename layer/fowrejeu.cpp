@@ -189,7 +189,9 @@ namespace {
 // that reads the child's output, so the window thread never waits on it.
 std::mutex controle_verrou;
 pid_t controle_pid = -1;  // the child until it is reaped, under the lock
-std::thread controle_lecteur;
+// Never destroyed while it runs: a program that ends with exit() during a
+// check must not meet a joinable thread's destructor (which aborts).
+std::thread *controle_lecteur = nullptr;
 const char ENV_PARENT[] = "TUILERONDO_CHECK_FOR";  // the viewer's pid, in the child's environment
 
 // What the child said, reduced to its last line: "" when it matched.
@@ -219,8 +221,15 @@ void LitLeControle(int tube, void (*fini)(const char *faute)) {
     controle_pid = -1;
   }
   std::string faute = Verdict(dit, statut);
+  // On the window thread: this thread, which ends just after, is joined
+  // before the game hears the verdict.
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [fini, faute] { fini(faute.c_str()); }, Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [fini, faute] {
+        FowRejeuControleFin();
+        fini(faute.c_str());
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -231,7 +240,7 @@ int FowRejeuControleLance(const char *chemin, void (*fini)(const char *faute)) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec || exe.filename() != "tuilerondo") return 0;
-  if (controle_lecteur.joinable()) return -1;  // one replay, one check
+  if (controle_lecteur) return -1;  // one replay, one check
   std::vector<std::string> args = {exe.string(), "--verify", chemin ? chemin : ""};
   if (!Wow_Args.niveaux.empty()) {
     args.push_back("--levels");
@@ -265,7 +274,7 @@ int FowRejeuControleLance(const char *chemin, void (*fini)(const char *faute)) {
     return -1;
   }
   controle_pid = pid;
-  controle_lecteur = std::thread(LitLeControle, tube[0], fini);
+  controle_lecteur = new std::thread(LitLeControle, tube[0], fini);
   // The check ends with the viewer, whichever comes first.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                    [] { FowRejeuControleFin(); });
@@ -277,7 +286,11 @@ void FowRejeuControleFin() {
     std::lock_guard<std::mutex> garde(controle_verrou);
     if (controle_pid > 0) ::kill(controle_pid, SIGKILL);
   }
-  if (controle_lecteur.joinable()) controle_lecteur.join();
+  if (controle_lecteur) {
+    controle_lecteur->join();
+    delete controle_lecteur;
+    controle_lecteur = nullptr;
+  }
 }
 
 int FowRejeuControleEnfant() {
