@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "engine/sprjournal.h"
-
 namespace {
 
 // The game's rows as they start (SprJeu); null until the game gives them.
@@ -133,5 +131,4 @@ void SprDonneesInit() {
   }
   m.direction = d.direction.load();
   m.dessine = d.dessine;
-  SprJournalRaz();
 }

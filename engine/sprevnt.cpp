@@ -2,7 +2,6 @@
 #include "engine/sprevnt.h"
 
 #include "engine/sprindex.h"
-#include "engine/sprtache.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ bool CoinDans(const Boite &coin, const Boite &b) {
 // The play tick tests each pair after the movements and the redraw.
 // Deliberate: a corner test, not an overlap test; two boxes touch when the
 // bottom-left corner of either lies inside the other, edges included.
-int32_t SprEvenement(int32_t ievnt) {
-  const SOWSPRCOR *paires = SprPaires();
+int32_t SprEvenement(const SOWSPRCOR *paires, int32_t ievnt) {
   if (!paires) return 0;
   const SOWSPRCOR &paire = paires[ievnt];
   SOWSPRITE *s1 = &SpriteTab[paire.isprite1];

@@ -11,6 +11,6 @@ struct SOWSPRCOR {
   int32_t (*evnt)(SOWSPRITE *sprite1, SOWSPRITE *sprite2);
 };
 
-// Tests pair ievnt of the game's pairs (SprJeu in sprtache.h) and runs its
-// handler when the two touch; its result, or 0.
-int32_t SprEvenement(int32_t ievnt);
+// Tests pair ievnt of paires (the game's pairs, handed to the engine with
+// SprJeu) and runs its handler when the two touch; its result, or 0.
+int32_t SprEvenement(const SOWSPRCOR *paires, int32_t ievnt);

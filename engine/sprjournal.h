@@ -11,48 +11,7 @@
 #include <cstdint>
 #include <string>
 
-// The shared fields the engine reads.
-enum : int8_t { JRN_PHASE = 0, JRN_DIRECTION = 1, JRN_VITESSE = 2, JRN_NBCHAMP = 3 };
-
-// One change: where the engine read it and what it read.
-struct SJOURNALEVT {
-  int32_t passe;    // pass of the game, 0 the pass that starts it
-  int16_t lecture;  // how many reads of that field the pass made before this one
-  int16_t attente;  // how many waits the pass had made when the engine read it
-  int8_t champ;     // JRN_...
-  int32_t valeur;   // the value read
-};
-
-enum { JRN_NBEVT = 65536 };  // changes a record holds; a longer game is not recordable
-
-// One value of the state a game starts from (a sprite field, a counter):
-// registered once at start-up, since a new game keeps some of them from
-// the game before (the paddle's step count, the speed-up count, ...).
-struct SJOURNALETAT {
-  char nom[24];
-  int32_t *champ;
-  int32_t depart;  // its value when the program started
-};
-enum { JRN_NBETAT = 128 };
-
-// The stated result of a finished game.
-struct SJOURNALRESULTAT {
-  int32_t score, niveau, vies, passes;
-};
-
-// The record of the game in progress (or, in replay mode, the one played).
-struct SJOURNAL {
-  SJOURNALEVT evt[JRN_NBEVT];
-  int32_t nbevt;
-  bool deborde;           // a change came when the buffer was full
-  int32_t passe_deborde;  // the pass of that change
-  bool en_partie;         // a game has started and is recorded
-  bool fini;              // the game is over; resultat holds its result
-  SJOURNALRESULTAT resultat;
-  int32_t depart[JRN_NBETAT];              // the start state, row for row of the registered table
-  int32_t vitesse, direction;              // idelai and direction at the game's start
-  uint32_t niveaux_taille, niveaux_somme;  // the level file's identity
-};
+#include "engine/sprjtexte.h"
 
 // ---- Read points, called by the engine task ----
 
@@ -82,12 +41,21 @@ void SprJournalClot();
 
 // ---- Set-up, on the window thread before the engine runs ----
 
-// The state a game starts from, by name; called once at start-up.
-void SprJournalEtatAjoute(const char *nom, int32_t *champ);
-// The identity of the level file the game plays.
-void SprJournalNiveaux(uint32_t taille, uint32_t somme);
+// The state a game starts from, by name, with the values a game can start
+// with (min == max: every new game sets it again); called once at start-up.
+void SprJournalEtatAjoute(const char *nom, int32_t *champ, int32_t min, int32_t max, bool sauf_zero = false);
+// The identity of the level file the game plays, its count of levels and
+// its name (for messages).
+void SprJournalNiveaux(uint32_t taille, uint32_t somme, int32_t nb = 0, const char *nom = "");
+// The level a new game starts at (0, the first, unless the player chose
+// another); recorded in the game's record.
+void SprJournalPremierNiveauPose(int32_t itableau);
+int32_t SprJournalPremierNiveau();
+// Whether the finished game may enter the best-score table: not a replay,
+// nor a game started past the first level.
+bool SprJournalMeilleurPermis();
 // Reads a record's text into the record; "" when it can be played here, or
-// a message saying what is wrong (damaged, another version, another level
+// a message saying what is wrong (damaged, other rules, another level
 // file, too long to have been recorded).
 std::string SprJournalCharge(const std::string &texte);
 // Replay mode: the loaded record is played from the next game's start.
@@ -99,14 +67,17 @@ void SprJournalRaz();
 // The text of the record: its header, the start state and one line per
 // change. Empty when no game has started.
 std::string SprJournalTexte();
-// The record as it stands.
+// The record as it stands, and the start state registered.
 const SJOURNAL &SprJournalLu();
+SJOURNALETATS SprJournalEtats();
 
 // ---- Watching and checking ----
 
 // The viewer's pause (P while a replay is watched): the engine runs no pass.
 void SprJournalVisionnageBascule();
 bool SprJournalVisionnageArrete();
+// The viewer waits for the replay's check: no pass runs until it is over.
+void SprJournalControleAttendu(bool attendu);
 // In replay mode: a recorded change that the game did not reach where it
 // was recorded (the record was edited or damaged); its pass, or -1.
 int32_t SprJournalHorsPiste();
@@ -115,8 +86,7 @@ bool SprJournalRejeuTermine();
 // The pass count of the current game.
 int32_t SprJournalPasseCourante();
 
-// Runs the loaded record headless (no wait is slept, no window): engine
-// passes until the game ends or its recorded end is passed. Gives what the
-// game came to, and whether it matches the stated result. The world (level
-// file, tables) must be set as for a fresh start.
-bool SprJournalVerifie(SJOURNALRESULTAT *obtenu, std::string *message);
+// After the loaded record was run headless: what the game came to (at its
+// game over, or as it stands at the pass reached). A recorded change the
+// game never reached is then counted as leaving the record.
+SJOURNALRESULTAT SprJournalObtenu();

@@ -78,7 +78,7 @@ void TickDeJeu() {
   SprRedessineToutLeMonde();
   if (!jeu) return;
   for (int32_t ievnt = 0; jeu->paires[ievnt].isprite1 != -1; ievnt++)
-    if (SprEvenement(ievnt) != 0) break;
+    if (SprEvenement(jeu->paires, ievnt) != 0) break;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void SprPasse() {
       Action(&SPRJEU::debut_de_partie);
       SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
       SprMotSeg.score = 0;
-      SprMotSeg.itableau = 0;
+      SprMotSeg.itableau = SprJournalPremierNiveau();  // 0 unless --start-level
       FinDePhase(phase, PHASE_DEBUT_DE_TABLEAU);
       break;
     case PHASE_DEBUT_DE_TABLEAU:
@@ -123,8 +123,8 @@ void SprPasse() {
     case PHASE_FIN_DE_PARTIE:
       Action(&SPRJEU::fin_de_partie);
       if (majscr) {
-        // a replay enters no best score
-        if (!SprJournalRejeu() && jeu && jeu->meilleur_score)
+        // a replay, and a game started past level 1, enter no best score
+        if (SprJournalMeilleurPermis() && jeu && jeu->meilleur_score)
           jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
         SprJournalSauve();
         SowJoue(SON_FIN_DE_PARTIE);

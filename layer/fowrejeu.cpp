@@ -2,21 +2,28 @@
 #include "layer/fowrejeu.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "layer/fowfic.h"
@@ -27,6 +34,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char SUFFIXE[] = ".replay";
+// A replay being written, before its rename: the file layer's atomic write
+// names it ".NAME.replay.tmp-...", beside its final name.
+const char TEMPORAIRE[] = ".replay.tmp-";
 const size_t NB_GARDES = 10;
 const uintmax_t TAILLE_MAX = 16u << 20;
 
@@ -95,9 +105,18 @@ void FowRejeuElague(const std::string &dossier, const int32_t meilleurs[3]) {
   };
   std::vector<Fichier> tous;
   std::error_code ec;
+  const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
   for (const auto &e : fs::directory_iterator(dossier, ec)) {
     if (!e.is_regular_file(ec)) continue;
     std::string nom = e.path().filename().string();
+    // A save killed before its rename leaves its temporary file; one of
+    // another copy's save in progress is minutes younger than this.
+    if (nom[0] == '.' && nom.find(TEMPORAIRE) != std::string::npos) {
+      std::error_code ecd;
+      auto quand = e.last_write_time(ecd);
+      if (!ecd && quand < vieux) fs::remove(e.path(), ecd);
+      continue;
+    }
     int64_t s = ScoreDuNom(nom);
     if (s >= 0) tous.push_back({nom, s});
   }
@@ -121,13 +140,14 @@ void FowRejeuElague(const std::string &dossier, const int32_t meilleurs[3]) {
 }
 
 std::string FowRejeuLit(const char *chemin, std::string *texte) {
-  std::string nom = chemin ? chemin : "";
-  int h = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (h < 0) return "cannot open " + nom + ": " + std::strerror(errno);
+  // Without blocking, as level files are opened: a FIFO or a device given
+  // as a replay is refused, never waited on. The callers name the file.
+  int h = ::open(chemin ? chemin : "", O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (h < 0) return std::string("it cannot be opened: ") + std::strerror(errno);
   struct stat st;
   if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > TAILLE_MAX) {
     ::close(h);
-    return nom + " is not a replay file (not a plain file, or larger than 16 MiB)";
+    return "it is not a replay file (not a plain file, or larger than 16 MiB)";
   }
   texte->clear();
   char bloc[65536];
@@ -136,7 +156,7 @@ std::string FowRejeuLit(const char *chemin, std::string *texte) {
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       ::close(h);
-      return "cannot read " + nom + ": " + std::strerror(errno);
+      return std::string("it cannot be read: ") + std::strerror(errno);
     }
     if (r == 0) break;
     texte->append(bloc, static_cast<size_t>(r));
@@ -147,13 +167,66 @@ std::string FowRejeuLit(const char *chemin, std::string *texte) {
 }
 
 const char *FowRejeuDemande() { return Wow_Args.rejoue.empty() ? nullptr : Wow_Args.rejoue.c_str(); }
+int32_t FowRejeuNiveauDepart() { return Wow_Args.niveauDepart; }
+
+namespace {
+
+// The check of the replay being shown: its child process and the thread
+// that reads the child's output, so the window thread never waits on it.
+std::mutex controle_verrou;
+pid_t controle_pid = -1;  // the child until it is reaped, under the lock
+// Never destroyed while it runs: a program that ends with exit() during a
+// check must not meet a joinable thread's destructor (which aborts).
+std::thread *controle_lecteur = nullptr;
+const char ENV_PARENT[] = "TUILERONDO_CHECK_FOR";  // the viewer's pid, in the child's environment
+
+// What the child said, reduced to its last line: "" when it matched.
+std::string Verdict(std::string dit, int statut) {
+  if (WIFEXITED(statut) && WEXITSTATUS(statut) == 0) return "";
+  while (!dit.empty() && (dit.back() == '\n' || dit.back() == ' ')) dit.pop_back();
+  size_t nl = dit.rfind('\n');
+  if (dit.empty()) return "its check failed";
+  return nl == std::string::npos ? dit : dit.substr(nl + 1);
+}
+
+// On the reading thread: the child's output to its end, then the child.
+void LitLeControle(int tube, void (*fini)(const char *faute)) {
+  std::string dit;
+  char bloc[4096];
+  for (;;) {
+    ssize_t r = ::read(tube, bloc, sizeof bloc);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    if (dit.size() < 65536) dit.append(bloc, static_cast<size_t>(r));
+  }
+  ::close(tube);
+  int statut = 0;
+  {
+    std::lock_guard<std::mutex> garde(controle_verrou);
+    while (::waitpid(controle_pid, &statut, 0) < 0 && errno == EINTR) {}
+    controle_pid = -1;
+  }
+  std::string faute = Verdict(dit, statut);
+  // On the window thread: this thread, which ends just after, is joined
+  // before the game hears the verdict.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [fini, faute] {
+        FowRejeuControleFin();
+        fini(faute.c_str());
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
 
 // The child is started with posix_spawn, which starts no thread and forks
-// no copy of this multi-threaded process, and read through a pipe until it ends.
-std::string FowRejeuControle(const char *chemin) {
+// no copy of this multi-threaded process; a thread of its own reads it.
+int FowRejeuControleLance(const char *chemin, void (*fini)(const char *faute)) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.filename() != "tuilerondo") return "";
+  if (ec || exe.filename() != "tuilerondo") return 0;
+  if (controle_lecteur) return -1;  // one replay, one check
   std::vector<std::string> args = {exe.string(), "--verify", chemin ? chemin : ""};
   if (!Wow_Args.niveaux.empty()) {
     args.push_back("--levels");
@@ -163,34 +236,54 @@ std::string FowRejeuControle(const char *chemin) {
   argv.reserve(args.size() + 1);
   for (std::string &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The child's environment: ours, and who it checks for.
+  std::vector<std::string> env;
+  for (char **e = environ; *e; e++)
+    if (std::strncmp(*e, ENV_PARENT, sizeof ENV_PARENT - 1) != 0) env.emplace_back(*e);
+  env.push_back(std::string(ENV_PARENT) + "=" + std::to_string(::getpid()));
+  std::vector<char *> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) return "its check could not be started";
+  if (::pipe2(tube, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
   posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
   pid_t pid = -1;
-  int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(tube[1]);
   if (rc != 0) {
     ::close(tube[0]);
-    return "its check could not be started";
+    return -1;
   }
-  std::string dit;
-  char bloc[4096];
-  for (;;) {
-    ssize_t r = ::read(tube[0], bloc, sizeof bloc);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    if (dit.size() < 65536) dit.append(bloc, static_cast<size_t>(r));
+  controle_pid = pid;
+  controle_lecteur = new std::thread(LitLeControle, tube[0], fini);
+  // The check ends with the viewer, whichever comes first.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                   [] { FowRejeuControleFin(); });
+  return 1;
+}
+
+void FowRejeuControleFin() {
+  {
+    std::lock_guard<std::mutex> garde(controle_verrou);
+    if (controle_pid > 0) ::kill(controle_pid, SIGKILL);
   }
-  ::close(tube[0]);
-  int statut = 0;
-  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {}
-  if (WIFEXITED(statut) && WEXITSTATUS(statut) == 0) return "";
-  while (!dit.empty() && (dit.back() == '\n' || dit.back() == ' ')) dit.pop_back();
-  size_t nl = dit.rfind('\n');
-  if (dit.empty()) return "its check failed";
-  return nl == std::string::npos ? dit : dit.substr(nl + 1);
+  if (controle_lecteur) {
+    controle_lecteur->join();
+    delete controle_lecteur;
+    controle_lecteur = nullptr;
+  }
+}
+
+int FowRejeuControleEnfant() {
+  const char *pour = std::getenv(ENV_PARENT);
+  if (!pour) return 0;
+  // The viewer that started this check may die without a word (SIGKILL):
+  // the check dies with it, rather than running on alone.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  return std::to_string(::getppid()) == pour ? 0 : 1;
 }

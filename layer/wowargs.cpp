@@ -85,10 +85,12 @@ int Wow_ArgsLit(int argc, char **argv) {
   QCommandLineOption muet("mute", "Start with the sound off.");
   QCommandLineOption rejoue("replay", "Watch the recorded game FILE.", "FILE");
   QCommandLineOption verifie("verify", "Check the recorded game FILE without a window.", "FILE");
+  QCommandLineOption niveauDepart(
+      "start-level", "Start the game at level N of the level file (a game that enters no best score).", "N");
   QCommandLineOption pret("test-ready", "Testing aid: print \"tuilerondo: ready\" once the loop runs.");
   QCommandLineOption aide({"h", "help"}, "Show this help and exit.");
   QCommandLineOption version({"v", "version"}, "Show the version and exit.");
-  parseur.addOptions({zoom, pleinEcran, niveaux, muet, rejoue, verifie, pret, aide, version});
+  parseur.addOptions({zoom, pleinEcran, niveaux, muet, rejoue, verifie, niveauDepart, pret, aide, version});
   if (!parseur.parse(arguments)) return Erreur(parseur, parseur.errorText());
 
   // The help and the version win over anything else given with them.
@@ -110,6 +112,19 @@ int Wow_ArgsLit(int argc, char **argv) {
       return Erreur(parseur,
                     QString("--zoom takes a whole number from 1 to 4, not '%1'").arg(parseur.value(zoom)));
     Wow_Args.zoom = n;
+  }
+  if (parseur.isSet(rejoue) && parseur.isSet(verifie))
+    return Erreur(parseur, "--replay and --verify cannot be given together");
+  if (parseur.isSet(niveauDepart)) {
+    // the level file's count is known once it is open: checked at start-up
+    bool nombre = false;
+    int n = parseur.value(niveauDepart).toInt(&nombre);
+    if (!nombre || n < 1)
+      return Erreur(parseur, QString("--start-level takes a level number from 1, not '%1'")
+                                 .arg(parseur.value(niveauDepart).left(40)));
+    if (parseur.isSet(rejoue) || parseur.isSet(verifie))
+      return Erreur(parseur, "--start-level is for a new game: a replay starts where it was recorded");
+    Wow_Args.niveauDepart = n;
   }
   if (parseur.isSet(niveaux) && parseur.value(niveaux).isEmpty())
     return Erreur(parseur, "--levels needs a file name");

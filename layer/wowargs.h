@@ -12,6 +12,7 @@ struct WowArgs {
   std::string rejoue;       // --replay FILE; empty when not given
   std::string verifie;      // --verify FILE; empty when not given
   bool pret = false;        // --test-ready: a testing aid, see wowmain.cpp
+  int niveauDepart = 0;     // --start-level N, from 1; 0 when not given
 };
 
 extern WowArgs Wow_Args;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "layer/dow.h"
+#include "layer/fowrejeu.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/wowslots.h"
@@ -19,8 +20,10 @@
 int main(int argc, char **argv) {
   // The command line first: help, version and usage errors need no display.
   if (int fin = Wow_ArgsLit(argc, argv); fin >= 0) return fin;
-  // A replay is checked with no window, no display and no wait.
-  if (!Wow_Args.verifie.empty()) return WowAppliVerifie(Wow_Args.verifie.c_str());
+  // A replay is checked with no window, no display and no wait; the check
+  // of a viewer ends with that viewer.
+  if (!Wow_Args.verifie.empty())
+    return FowRejeuControleEnfant() != 0 ? 2 : WowAppliVerifie(Wow_Args.verifie.c_str());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;                                 // the source of every resource

@@ -2,6 +2,7 @@
 #include "mainwin/tuirejeu.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/sprdata.h"
@@ -11,6 +12,7 @@
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
 #include "game/raqmvt.h"
+#include "layer/fow.h"
 #include "layer/fowrejeu.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -52,18 +54,60 @@ const SCHAMPSPRITE ChampsSprite[] = {
 };
 const char *const NomSprite[SPR_NB] = {"paddle", "ball", "capsule", "missile"};
 
+// The values a new game keeps from the game before, with the range the
+// rules give each; every other registered field is set again by each new
+// game (its serve or its level start) before play reads it.
+const int32_t MARGE = 60;  // the sprite store's height, more than any picture
+struct SGARDE {
+  const char *nom;
+  int32_t min, max;
+  bool sauf_zero;
+};
+// clang-format off
+const SGARDE Gardes[] = {
+  {"ball.pasx",         -4, 4,            true},   // the serve keeps its size: the start table's 4, then a rebound's 1 to 3
+  {"ball.attend",       0,  5,            false},  // ticks to the ball's next move, at most the start table's pace
+  {"paddle_step_count", 0,  4,            false},  // ticks since the paddle's step grew, up to the growth count
+  {"speedup_count",     0,  JRN_NBPASSES, false},  // ball moves since the last life lost: at most one per pass
+  // Where each sprite was last drawn, erased at its next move: on the
+  // window's surface, give or take the largest picture's size.
+  {"paddle.x1",  -MARGE, ECRAN_TX + MARGE, false}, {"paddle.y1",  -MARGE, ECRAN_TY + MARGE, false},
+  {"ball.x1",    -MARGE, ECRAN_TX + MARGE, false}, {"ball.y1",    -MARGE, ECRAN_TY + MARGE, false},
+  {"capsule.x1", -MARGE, ECRAN_TX + MARGE, false}, {"capsule.y1", -MARGE, ECRAN_TY + MARGE, false},
+  {"missile.x1", -MARGE, ECRAN_TX + MARGE, false}, {"missile.y1", -MARGE, ECRAN_TY + MARGE, false},
+};
+// clang-format on
+
+const SGARDE *Garde(const char *nom) {
+  for (const SGARDE &g : Gardes)
+    if (std::strcmp(g.nom, nom) == 0) return &g;
+  return nullptr;
+}
+
 bool enregistre = false;
 
 // The level file's identity, for the record; false when it cannot be read.
 bool DonneIdentite() {
   uint32_t taille = 0, somme = 0;
   if (KbIdentiteDec(TuiFichierNiveaux(), &taille, &somme) != 0) return false;
-  SprJournalNiveaux(taille, somme);
+  SprJournalNiveaux(taille, somme, fd ? fd->ntableau : 0, FowNomChemin(TuiFichierNiveaux()));
   return true;
 }
 
-// Loads the replay file into the record; "" or what is wrong with it.
-std::string Charge(const char *chemin) {
+}  // namespace
+
+std::string RejeuNiveauDepart(int32_t n) {
+  SprJournalPremierNiveauPose(0);
+  if (n == 0) return "";
+  int32_t nb = fd ? fd->ntableau : 0;
+  if (n < 1 || n > nb)
+    return "--start-level " + std::to_string(n) + ": the level file " + FowNomChemin(TuiFichierNiveaux()) +
+           " holds " + std::to_string(nb) + (nb == 1 ? " level" : " levels");
+  SprJournalPremierNiveauPose(n - 1);
+  return "";
+}
+
+std::string RejeuCharge(const char *chemin) {
   std::string texte;
   std::string faute = FowRejeuLit(chemin, &texte);
   if (!faute.empty()) return faute;
@@ -71,68 +115,81 @@ std::string Charge(const char *chemin) {
   return SprJournalCharge(texte);
 }
 
-}  // namespace
-
 void RejeuEtatsEnregistre() {
   if (enregistre) return;
   enregistre = true;
   for (int s = 0; s < SPR_NB; s++)
     for (const SCHAMPSPRITE &c : ChampsSprite) {
       std::string nom = std::string(NomSprite[s]) + "." + c.nom;
-      SprJournalEtatAjoute(nom.c_str(), &(SpriteTab[s].*(c.champ)));
+      int32_t *champ = &(SpriteTab[s].*(c.champ));
+      const SGARDE *g = Garde(nom.c_str());
+      if (g) SprJournalEtatAjoute(nom.c_str(), champ, g->min, g->max, g->sauf_zero);
+      else SprJournalEtatAjoute(nom.c_str(), champ, *champ, *champ);
     }
-  SprJournalEtatAjoute("speedup_count", &COMPTEUR);
-  SprJournalEtatAjoute("super_contacts", &COMPTBOULER);
-  SprJournalEtatAjoute("capsule_kind", &BONUS_TYPE);
-  SprJournalEtatAjoute("paddle_step_count", RaqCompteurPas());
+  const struct {
+    const char *nom;
+    int32_t *champ;
+  } Compteurs[] = {
+      {"speedup_count", &COMPTEUR},
+      {"super_contacts", &COMPTBOULER},
+      {"capsule_kind", &BONUS_TYPE},
+      {"paddle_step_count", RaqCompteurPas()},
+  };
+  for (const auto &c : Compteurs) {
+    const SGARDE *g = Garde(c.nom);
+    if (g) SprJournalEtatAjoute(c.nom, c.champ, g->min, g->max, g->sauf_zero);
+    else SprJournalEtatAjoute(c.nom, c.champ, *c.champ, *c.champ);
+  }
 }
+
+namespace {
+
+// Refuses the replay asked for: standard error and an alert, then the end.
+void Refuse(HFEN hfen, const char *chemin, const std::string &faute) {
+  std::fprintf(stderr, "tuilerondo: %s: replay refused: %s\n", chemin, faute.c_str());
+  WowAlarm(hfen, CHAINE_REJEU_REFUSE, faute.c_str(), 0, 'E');
+}
+
+// The check of the replay being shown has ended (window thread): the
+// viewing starts, or the replay is refused and the program ends.
+void ControleFini(const char *faute) {
+  if (!*faute) {
+    SprJournalControleAttendu(false);
+    return;
+  }
+  const char *chemin = FowRejeuDemande();
+  Refuse(DHHFEN, chemin ? chemin : "", faute);
+  WowMsgPosteMessageQuitCode(DHHFEN, 1);
+}
+
+}  // namespace
 
 int32_t RejeuDemarre(HFEN hfen) {
   RejeuEtatsEnregistre();
   const char *chemin = FowRejeuDemande();
   if (!chemin) {
     DonneIdentite();  // a level file that cannot be read again gives no replay, and play goes on
-    return 0;
+    std::string faute = RejeuNiveauDepart(FowRejeuNiveauDepart());
+    if (faute.empty()) return 0;
+    std::fprintf(stderr, "tuilerondo: %s\n", faute.c_str());
+    WowAlarm(hfen, CHAINE_NIVEAU_ABSENT, faute.c_str(), 0, 'E');
+    return 1;
   }
-  std::string faute = Charge(chemin);
-  if (faute.empty()) faute = FowRejeuControle(chemin);
+  std::string faute = RejeuCharge(chemin);
+  if (faute.empty()) {
+    // The check runs beside the window, which shows nothing of the game
+    // until it has said the record leads to its stated result.
+    SprJournalControleAttendu(true);
+    int lance = FowRejeuControleLance(chemin, ControleFini);
+    if (lance <= 0) SprJournalControleAttendu(false);
+    if (lance < 0) faute = "its check could not be started";
+  }
   if (!faute.empty()) {
-    std::fprintf(stderr, "tuilerondo: %s: replay refused: %s\n", chemin, faute.c_str());
-    WowAlarm(hfen, CHAINE_REJEU_REFUSE, faute.c_str(), 0, 'E');
+    Refuse(hfen, chemin, faute);
     return 1;
   }
   SprJournalRejeuDebut();
   std::string titre = std::string(SprMotSeg.appllib) + " - replay of " + chemin;
   WowFenAssignTexte(DHHFEN, titre.c_str());
   return 0;
-}
-
-// --verify FILE, from main before any window: the record is played headless
-// as fast as the machine goes and its end compared with the stated result.
-// 0 when they match, 1 when not, 2 when the file cannot be checked here.
-int WowAppliVerifie(const char *chemin) {
-  SprJeu(&JeuTuilerondo);
-  RejeuEtatsEnregistre();
-  fd = KbLitInitDec(TuiFichierNiveaux());
-  std::string faute = fd ? Charge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();
-  if (!faute.empty()) {
-    std::fprintf(stderr, "tuilerondo: %s: %s\n", chemin, faute.c_str());
-    if (fd) KbFreeDec(fd);
-    fd = nullptr;
-    return 2;
-  }
-  SJOURNALRESULTAT attendu = SprJournalLu().resultat, r{};
-  std::string ecart;
-  bool ok = SprJournalVerifie(&r, &ecart);
-  std::printf("score %d level %d lives %d passes %d\n", r.score, r.niveau, r.vies, r.passes);
-  if (ok) {
-    std::printf("matches the recorded result\n");
-  } else {
-    std::printf("does not match the recorded result: score %d level %d lives %d passes %d%s%s\n",
-                attendu.score, attendu.niveau, attendu.vies, attendu.passes, ecart.empty() ? "" : "; ",
-                ecart.c_str());
-  }
-  KbFreeDec(fd);
-  fd = nullptr;
-  return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // (--verify).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "layer/wowtypes.h"
 
@@ -15,3 +16,12 @@ int32_t RejeuDemarre(HFEN hfen);
 
 // The start state the record keeps, registered once (also by the tests).
 void RejeuEtatsEnregistre();
+
+// --start-level N (from 1; 0 when not given): new games start at level N
+// of the level file the game opened (fd). "" or, when the file has no
+// level N, what to say (the game then starts nothing).
+std::string RejeuNiveauDepart(int32_t n);
+
+// Loads the replay file chemin into the record, against the level file
+// the game opened (fd): "" or what is wrong with it.
+std::string RejeuCharge(const char *chemin);

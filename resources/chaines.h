@@ -14,6 +14,7 @@ enum : int32_t { CHAINE_FICHIER_ABSENT = 1061 };
 enum : int32_t { CHAINE_REJEU_REFUSE = 1062 };  // a replay that cannot be shown
 // The best scores could not be written ("%s": the reason, then the file).
 enum : int32_t { CHAINE_MEILLEURS_NON_ECRITS = 1063 };
+enum : int32_t { CHAINE_NIVEAU_ABSENT = 1064 };  // --start-level past the level file's last
 
 extern const SRESCHAINE ChaineTab[];
 extern const int32_t NB_CHAINES;

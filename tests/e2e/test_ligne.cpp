@@ -176,6 +176,35 @@ TEST_F(AvecLigne, ALevelsFileTheToolRejectsIsRefusedWithItsMessages) {
   }
 }
 
+// --start-level: the game starts at the level asked for (the panel says
+// so); a level past the file's last gives the alert naming the file's count
+// and status 1.
+TEST_F(AvecLigne, StartLevelStartsAtThatLevelOrGivesTheAlertPastTheLast) {
+  EcritFichierNiveaux("VEZODAZO.DEC", {std::string(TROUVE) + "\n", std::string(HAUT) + "\n"});
+  int code = Joue(
+      [&] {
+        ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 30000))
+            << "phase " << SprMotSeg.phase;
+        FermeAPropos();
+        Image e = Ecran();
+        for (int c = 0; c < 19; c++) EXPECT_TRUE(CaseMontre(e, c, 0, HAUT[c])) << "top row, column " << c;
+        EXPECT_EQ(Panneau().niveau, "002");
+      },
+      {"--start-level", "2"});
+  EXPECT_EQ(code, 0);
+  FinDuProcessus();
+  SprDonneesInit();
+  std::string alerte;
+  code = Joue(
+      [&] {
+        ASSERT_TRUE(AttendQue([&] { return !(alerte = TexteAlerte()).empty(); }, 30000)) << "no alert";
+        ASSERT_TRUE(FermeAlerte());
+      },
+      {"--start-level", "3"});
+  EXPECT_EQ(alerte, "No such level: --start-level 3: the level file VEZODAZO.DEC holds 2 levels");
+  EXPECT_EQ(code, 1);
+}
+
 // The About of the start names the settings file where the settings are: in
 // XDG_CONFIG_HOME, shown from ~ when that lies under the home folder.
 TEST_F(AvecLigne, AboutNamesTheSettingsFileInXdgConfigHome) {

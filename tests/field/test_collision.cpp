@@ -46,7 +46,7 @@ void PoseBoite(SOWSPRITE &s, int32_t w, int32_t h, Boite b) {
 // Whether pair 0 (paddle, ball) touches: its handler ran.
 bool Touche() {
   Boule().pasy = -4;
-  EXPECT_EQ(SprEvenement(0), 0);
+  EXPECT_EQ(SprEvenement(SprPaires(), 0), 0);
   return Boule().pasy == 4;
 }
 

@@ -42,7 +42,8 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     {{"--levels", "mine.DEC"},                                 -1,  0, false, "mine.DEC", false, "",      ""},
     {{},                                                       -1,  0, false, "",         false, "",      ""},
     {{"--levels=/x/y z.DEC", "--zoom", "1"},                   -1,  1, false, "/x/y z.DEC", false, "",    ""},
-    {{"--mute", "--replay", "r.txt", "--verify", "v.txt"},     -1,  0, false, "",         true,  "r.txt", "v.txt"},
+    {{"--mute", "--replay", "r.txt"},                          -1,  0, false, "",         true,  "r.txt", ""},
+    {{"--verify", "v.txt"},                                    -1,  0, false, "",         false, "",      "v.txt"},
     // Qt's own options are left to the application, with their values.
     {{"-platform", "offscreen", "--zoom", "4"},                -1,  4, false, "",         false, "",      ""},
     {{"--display", ":7", "-style=fusion", "-reverse", "--fullscreen"}, -1, 0, true, "",   false, "",      ""},
@@ -66,6 +67,7 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     {{"stray"},                                                 2,  0, false, "",         false, "",      ""},
     {{"--", "--zoom"},                                          2,  0, false, "",         false, "",      ""},
     {{"-platform", "offscreen", "--levels"},                    2,  0, false, "",         false, "",      ""},
+    {{"--replay", "r.txt", "--verify", "v.txt"},                2,  0, false, "",         false, "",      ""},  // one or the other
   };
   // clang-format on
   for (const Ligne &l : lignes) {
@@ -82,6 +84,36 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     EXPECT_EQ(Wow_Args.verifie, l.verifie);
     EXPECT_STREQ(FowNomChemin("VEZODAZO.DEC"), *l.niveaux ? l.niveaux : "VEZODAZO.DEC");
     EXPECT_STREQ(FowNomChemin("AUTRE.DEC"), "AUTRE.DEC");  // only the level file is mapped
+  }
+  Lit({});
+}
+
+// --start-level N takes a level number from 1 (the level file's count is
+// checked once it is open), for a new game only.
+TEST(WowArgs, StartLevelTakesALevelNumberForANewGame) {
+  struct Cas {
+    std::vector<std::string> args;
+    int statut, niveau;
+  };
+  const Cas cas[] = {
+      {{"--start-level", "3"}, -1, 3},
+      {{"--start-level=1", "--mute"}, -1, 1},
+      {{}, -1, 0},
+      {{"--start-level", "0"}, 2, 0},
+      {{"--start-level", "-2"}, 2, 0},
+      {{"--start-level", "x"}, 2, 0},
+      {{"--start-level"}, 2, 0},
+      {{"--start-level", "99999999999"}, 2, 0},
+      {{"--start-level", "2", "--replay", "r"}, 2, 0},
+      {{"--verify", "v", "--start-level", "2"}, 2, 0},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)")
+                                : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    EXPECT_EQ(Lit(c.args), c.statut);
+    if (c.statut == -1) {
+      EXPECT_EQ(Wow_Args.niveauDepart, c.niveau);
+    }
   }
   Lit({});
 }

@@ -43,6 +43,7 @@
 #include "layer/dow.h"
 #include "layer/sow.h"
 #include "mainwin/tuirejeu.h"
+#include "mainwin/tuiverif.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
@@ -336,7 +337,7 @@ std::string Rejoue(const Script &sc, const std::string &journal, std::string *fa
   *faute = SprJournalCharge(journal);
   if (faute->empty()) {
     SJOURNALRESULTAT r{};
-    if (!SprJournalVerifie(&r, faute) && faute->empty()) *faute = "the stated result differs";
+    if (!RejeuVerifie(&r, faute) && faute->empty()) *faute = "the stated result differs";
   }
   EcritEtat(o, sc.passes);
   MondeFin();

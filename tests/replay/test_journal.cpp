@@ -3,7 +3,11 @@
 // the folder the replays are kept in.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include "engine/sprtache.h"
 #include "layer/fowrejeu.h"
 #include "mainwin/tuirejeu.h"
+#include "mainwin/tuiverif.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "support/monde.h"
@@ -50,7 +55,7 @@ bool NomDeRejeu(const std::string &nom, int32_t score, bool second = false) {
 void DonneIdentite() {
   uint32_t taille = 0, somme = 0;
   ASSERT_EQ(KbIdentiteDec("NIVEAUX.DEC", &taille, &somme), 0);
-  SprJournalNiveaux(taille, somme);
+  SprJournalNiveaux(taille, somme, fd ? fd->ntableau : 0, "NIVEAUX.DEC");
 }
 
 // A whole game by keys: each serve with the right arrow, then the paddle is
@@ -112,7 +117,7 @@ class Journal : public ::testing::Test {
     std::string faute = SprJournalCharge(texte);
     if (!faute.empty()) return faute;
     std::string ecart;
-    *ok = SprJournalVerifie(r, &ecart);
+    *ok = RejeuVerifie(r, &ecart);
     return ecart;
   }
   std::string racine;
@@ -195,8 +200,9 @@ void PrintTo(const Refus &c, std::ostream *os) { *os << c.nom; }
 const Refus RefusTab[] = {
     {"empty", "", "", "not a Tuilerondo replay"},
     {"notareplay", "", "hello\n", "not a Tuilerondo replay"},
-    {"format", "tuilerondo-replay 1", "tuilerondo-replay 2", "format 2"},
-    {"version", "version 1.0", "version 0.9", "version 0.9 of the game, this is version 1.0"},
+    {"format", "tuilerondo-replay 2", "tuilerondo-replay 3", "format 3"},
+    {"format0", "tuilerondo-replay 2", "tuilerondo-replay 0", "format 0"},
+    {"rules", "rules 1", "rules 2", "recorded with rules 2 (version 1.0 of the game); this is version 1.0"},
     {"levelsize", "levels size ", "levels size 9", "another level file (size 9"},
     {"levelsum", " checksum ", " checksum ", "another level file"},  // one digit changed below
     {"toolong", "recordable yes", "recordable no: the game was too long, the record stops at pass 77",
@@ -208,6 +214,24 @@ const Refus RefusTab[] = {
     {"pass", "changes\n", "changes\n-1 direction 4\n", "outside the game"},
     {"start", "start speed", "start nothing 1\nstart speed", "\"nothing\" is not part"},
     {"header", "result score", "resultat score", "\"resultat\" is not part of a replay"},
+    // What a hand edit of a shared file may hold.
+    {"colonlast", "recordable yes", "recordable no:", "this game was too long to be recorded"},
+    {"nocolon", "recordable yes", "recordable no", "this game was too long to be recorded"},
+    {"recordable", "recordable yes", "recordable nope", "recordable is yes or no"},
+    {"comments", "", "# a replay\n# of nothing\n", "not a Tuilerondo replay (it holds only comments)"},
+    {"passes", " passes ", " passes 2147483647 ", "a recorded game lasts at most 4194304 passes"},
+    {"passesbig", " passes ", " passes 99999999999 ", "the result is: result score"},
+    {"passbig", "changes\n", "changes\n99999999999 direction 4\n",
+     "a change must start with its pass number"},
+    {"waitbig", "changes\n", "changes\n3 direction 4 wait 70000\n", "only \"wait N\" and \"read N\""},
+    {"twice", "recordable yes", "recordable yes\nrecordable yes", "a second \"recordable\" line"},
+    {"norules", "rules 1\n", "", "its header is incomplete (no \"rules\" line)"},
+    {"fixed", "start speed", "start paddle.idbmpref 0\nstart speed",
+     "paddle.idbmpref is set again by every new game"},
+    {"range", "start speed", "start paddle_step_count 5\nstart speed",
+     "5 is not a value a game starts with for paddle_step_count (0 to 4)"},
+    {"zero", "start speed", "start ball.pasx 0\nstart speed",
+     "0 is not a value a game starts with for ball.pasx"},
 };
 
 class JournalRefuse : public Journal, public ::testing::WithParamInterface<Refus> {};
@@ -236,13 +260,50 @@ TEST_P(JournalRefuse, IsRefusedWithAMessageNamingWhatDiffers) {
 INSTANTIATE_TEST_SUITE_P(Cas, JournalRefuse, ::testing::ValuesIn(RefusTab),
                          [](const auto &info) { return std::string(info.param.nom); });
 
-TEST_F(Journal, ARecordMadeOnAnotherLevelFileIsRefused) {
+TEST_F(Journal, ARecordMadeOnAnotherLevelFileIsRefusedNamingTheFileHere) {
   ASSERT_GT(JoueUnePartie(), 0);
   std::string texte = SprJournalTexte();
   SJOURNALRESULTAT r{};
   bool ok = true;
   std::string faute = Verifie(texte, &r, &ok, {"\n\n\n.....555555555.....\n", "1\n"});
   EXPECT_NE(faute.find("recorded against another level file"), std::string::npos) << faute;
+  EXPECT_NE(faute.find("the level file here, NIVEAUX.DEC, has size"), std::string::npos) << faute;
+}
+
+// What the file says is quoted cut short: a version or a reason of 10 MB
+// makes a message of a line, whatever the refusal.
+TEST_F(Journal, TextQuotedFromTheFileIsCutShortInTheMessage) {
+  ASSERT_GT(JoueUnePartie(), 0);
+  const std::string long_(10 << 20, 'x');
+  const std::string bon = SprJournalTexte();
+  struct Cas {
+    const char *avant, *apres;
+  };
+  const Cas cas[] = {
+      {"rules 1", "rules 7"}, {"recordable yes", "recordable no: "}, {"result score", "resultat"}};
+  for (const Cas &c : cas) {
+    std::string texte = bon;
+    texte.replace(texte.find("version "), std::strlen("version "), "version " + long_ + " ");
+    texte.replace(texte.find(c.avant), std::strlen(c.avant), std::string(c.apres) + long_);
+    SJOURNALRESULTAT r{};
+    bool ok = true;
+    std::string faute = Verifie(texte, &r, &ok);
+    EXPECT_FALSE(faute.empty()) << c.apres;
+    EXPECT_LT(faute.size(), 400u) << faute.substr(0, 400);
+  }
+}
+
+// A file that is not a plain file (a FIFO here) is refused at once: no
+// open or read waits for a writer that never comes.
+TEST_F(Journal, AFifoOrAFolderGivenAsAReplayIsRefusedWithoutWaiting) {
+  std::string fifo = racine + "/tube.replay";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &chemin : {fifo, racine}) {
+    std::string faute = RejeuCharge(chemin.c_str());
+    EXPECT_EQ(faute, "it is not a replay file (not a plain file, or larger than 16 MiB)") << chemin;
+  }
+  EXPECT_EQ(RejeuCharge((racine + "/absent.replay").c_str()),
+            "it cannot be opened: No such file or directory");
 }
 
 // A game with more changes than the buffer holds: play goes on, the record
@@ -265,6 +326,158 @@ TEST_F(Journal, AGameTooLongForTheBufferSaysSoAndIsRefused) {
   EXPECT_NE(SprJournalCharge(texte).find("too long to be recorded"), std::string::npos);
 }
 
+// Every registered start field with the values at and around its range and
+// the ends of 32 bits: each is refused naming its line, or plays (under the
+// sanitizer builds, without a report). A field every new game sets again
+// takes only its start value; a kept one exactly its range.
+TEST_F(Journal, EachStartFieldAtItsBoundsIsRefusedWithItsLineOrPlays) {
+  SprTacheInit();
+  for (int n = 0; n < 300; n++) {  // a short game: two serves and a move
+    if (n == 20 || n == 200) FlecheDroitePressee(DHHFEN);
+    if (n == 60) FlecheDroiteRelachee(DHHFEN);
+    if (n == 90) FlecheGauchePressee(DHHFEN);
+    SprDelai();
+    SprPasse();
+  }
+  SprJournalClot();
+  const std::string bon = SprJournalTexte();
+  const size_t ici = bon.find("start speed");
+  ASSERT_NE(ici, std::string::npos);
+  const int ligne = static_cast<int>(std::count(bon.begin(), bon.begin() + static_cast<long>(ici), '\n')) + 1;
+  const SJOURNALETATS etats = SprJournalEtats();
+  ASSERT_EQ(etats.nb, 96);
+  int joues = 0;
+  for (int32_t i = 0; i < etats.nb; i++) {
+    const SJOURNALETAT e = etats.etat[i];
+    const std::string nom = e.nom;
+    const int64_t valeurs[] = {INT32_MIN, int64_t{e.min} - 1, e.min,    0, -1, 1, e.depart,
+                               e.max,     int64_t{e.max} + 1, INT32_MAX};
+    for (int64_t v64 : valeurs) {
+      if (v64 < INT32_MIN || v64 > INT32_MAX) continue;
+      const int32_t v = static_cast<int32_t>(v64);
+      SCOPED_TRACE(nom + " " + std::to_string(v));
+      std::string texte = bon;
+      texte.insert(ici, "start " + nom + " " + std::to_string(v) + "\n");
+      MondeFin();
+      MondeDebut(kNiveaux);
+      DonneIdentite();
+      std::string faute = SprJournalCharge(texte);
+      const bool permis = v >= e.min && v <= e.max && !(v == 0 && e.sauf_zero);
+      if (!permis) {
+        EXPECT_EQ(faute.rfind("damaged replay: line " + std::to_string(ligne) + ": ", 0), 0u) << faute;
+        continue;
+      }
+      ASSERT_EQ(faute, "");
+      SJOURNALRESULTAT r{};
+      std::string ecart;
+      RejeuVerifie(&r, &ecart);  // whatever the result, it plays inside the tables
+      EXPECT_GE(r.passes, 0);
+      joues++;
+    }
+  }
+  EXPECT_GT(joues, 96);  // each field's start value at least, and the kept ones' ranges
+}
+
+// A new game chosen during play starts from what the game before left (the
+// ball's step, the paddle's count, ...): its record, which gives only the
+// values a game keeps, still checks to its result, whatever the first game
+// did.
+TEST_F(Journal, ASecondGameStartedDuringPlayChecksToItsResult) {
+  for (uint32_t graine = 1; graine <= 12; graine++) {
+    SCOPED_TRACE(graine);
+    MondeFin();
+    MondeDebut(kNiveaux);
+    DonneIdentite();
+    SprTacheInit();
+    uint32_t x = graine;
+    auto hasard = [&x] { return (x = x * 1103515245u + 12345u) >> 16; };
+    const int nouveau = 300 + static_cast<int>(hasard() % 3000);
+    bool second = false;
+    for (int n = 1; n < 30000 && !(second && SprMotSeg.phase == PHASE_FIN_DE_PARTIE); n++) {
+      if (n == nouveau) second = (NouveauJeu(DHHFEN), true);
+      if (SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0) FlecheDroitePressee(DHHFEN);
+      else if (hasard() % 12 == 0) {
+        switch (hasard() % 4) {
+          case 0: FlecheGauchePressee(DHHFEN); break;
+          case 1: FlecheDroitePressee(DHHFEN); break;
+          case 2: FlecheGaucheRelachee(DHHFEN); break;
+          default: FlecheDroiteRelachee(DHHFEN); break;
+        }
+      }
+      SprDelai();
+      SprPasse();
+    }
+    ASSERT_TRUE(second);
+    SprJournalClot();
+    const std::string texte = SprJournalTexte();
+    SJOURNALRESULTAT r{};
+    bool ok = false;
+    EXPECT_EQ(Verifie(texte, &r, &ok), "");
+    EXPECT_TRUE(ok) << texte.substr(0, 600);
+  }
+}
+
+// Replays written by earlier versions of the game that play the same rules:
+// one of format 1 (before the rules were numbered) and one of format 2 with
+// an older version number. Both check to their result, and a version that
+// plays other rules is refused.
+TEST_F(Journal, ReplaysOfOlderVersionsWithTheSameRulesCheck) {
+  const std::string dossier = std::string(TUILERONDO_REPLAY_DIR) + "/anciens/";
+  for (const char *nom : {"v0.9-format1.replay", "v0.9.3-rules1.replay"}) {
+    SCOPED_TRACE(nom);
+    const std::string texte = Lit(dossier + nom);
+    ASSERT_FALSE(texte.empty());
+    EXPECT_EQ(texte.find("version 1.0\n"), std::string::npos) << "not an older version";
+    SJOURNALRESULTAT r{};
+    bool ok = false;
+    EXPECT_EQ(Verifie(texte, &r, &ok), "");
+    EXPECT_TRUE(ok);
+    EXPECT_GT(r.score, 0);
+    EXPECT_EQ(r.vies, 0);  // played to its game over
+  }
+}
+
+// --start-level: a new game starts at the level asked for, its replay says
+// so and plays back from there, and it enters no best score; a level past
+// the file's last is refused naming the file's count.
+TEST_F(Journal, AGameStartedAtAnotherLevelIsMarkedAndEntersNoBestScore) {
+  const std::vector<std::string> deux = {"\n\n\n.....555555555.....\n",
+                                         "\n\n\n.....555555555.....\n\n\n...X\n"};
+  MondeFin();
+  MondeDebut(deux);
+  DonneIdentite();
+  EXPECT_NE(RejeuNiveauDepart(3).find("holds 2 levels"), std::string::npos);
+  EXPECT_NE(RejeuNiveauDepart(-1).find("holds 2 levels"), std::string::npos);
+  ASSERT_EQ(RejeuNiveauDepart(2), "");
+  ASSERT_GT(JoueUnePartie(), 0) << "the game did not end";
+  EXPECT_EQ(SprMotSeg.itableau, 1) << "the game did not start at level 2";
+  EXPECT_GT(SprMotSeg.score, 0);
+  EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a game started at level 2 entered the best scores";
+  EXPECT_EQ(SprMotSeg.bstscr[1], 0);
+  std::vector<std::string> sauves = Sauves();
+  ASSERT_EQ(sauves.size(), 1u);
+  const std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
+  EXPECT_NE(texte.find("\nfirst-level 2\n"), std::string::npos) << texte.substr(0, 400);
+  SJOURNALRESULTAT r{};
+  bool ok = false;
+  EXPECT_EQ(Verifie(texte, &r, &ok, deux), "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(r.niveau, 2);
+  // On a level file with one level, the replay cannot start where it did.
+  std::string un = texte;
+  EXPECT_NE(Verifie(un, &r, &ok, {"\n\n\n.....555555555.....\n"}).find("another level file"),
+            std::string::npos);
+  // The same game from level 1 enters the table: the control.
+  MondeFin();
+  MondeDebut(deux);
+  DonneIdentite();
+  ASSERT_EQ(RejeuNiveauDepart(0), "");
+  ASSERT_GT(JoueUnePartie(), 0);
+  const int32_t s = SprMotSeg.score;
+  EXPECT_TRUE(SprMotSeg.bstscr[0] == s || SprMotSeg.bstscr[1] == s || SprMotSeg.bstscr[2] == s)
+      << "the game from level 1 scored " << s << " and is not in the table";
+}
+
 // The folder keeps the ten best-scoring, the ten latest, and the replay of
 // each score of the best-score table.
 TEST_F(Journal, PruningKeepsTheTenBestTheTenLatestAndTheBestScoresReplays) {
@@ -280,11 +493,19 @@ TEST_F(Journal, PruningKeepsTheTenBestTheTenLatestAndTheBestScoresReplays) {
     std::ofstream(d + "/" + nom) << "x";
   }
   std::ofstream(d + "/notes.txt") << "mine";
+  // What saves killed before their rename left: an old one goes, one as
+  // young as another copy's save in progress stays.
+  const std::string ancien = ".20261130-101010-score-5.replay.tmp-41-0-100";
+  const std::string encours = ".20261231-101010-score-6.replay.tmp-42-0-200";
+  std::ofstream(d + "/" + ancien) << "x";
+  std::ofstream(d + "/" + encours) << "x";
+  fs::last_write_time(d + "/" + ancien,
+                      fs::file_time_type::clock::now() - std::chrono::hours(2));
   const int32_t meilleurs[3] = {1000, 7, 0};
   FowRejeuElague(d, meilleurs);
   std::set<std::string> restent;
   for (const auto &e : fs::directory_iterator(d)) restent.insert(e.path().filename().string());
-  std::set<std::string> attendus = {"notes.txt", noms[3]};
+  std::set<std::string> attendus = {"notes.txt", encours, noms[3]};
   for (int i = 0; i < 10; i++) attendus.insert(noms[i == 3 ? 10 : i]);  // the best ten (3 scored 7)
   for (int i = 20; i < 30; i++) attendus.insert(noms[i]);               // the latest ten
   EXPECT_EQ(restent, attendus);

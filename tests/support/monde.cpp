@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/sprdata.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
@@ -95,6 +96,7 @@ void MondeDebut(const std::vector<std::string> &niveaux) {
   setenv("XDG_CONFIG_HOME", (DossierTemporaire() + "/config").c_str(), 1);
   SprJeu(&JeuTuilerondo);
   SprDonneesInit();
+  SprJournalRaz();  // out of replay mode, an empty record
   COMPTEUR = 0;
   NBBRIQUE = 0;
   COMPTBOULER = 0;

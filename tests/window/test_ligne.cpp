@@ -2,16 +2,20 @@
 // display at all (no DISPLAY, no QT_QPA_PLATFORM), and the standard-error
 // lines of a level file that cannot be found.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QProcess>
 #include <QStringList>
 
+#include "playfield/cblitdec.h"
 #include "support/lanceur.h"
 #include "support/monde.h"
 
@@ -41,7 +45,8 @@ Fin LanceSansEcran(const std::vector<std::string> &args) {
 const char *const USAGE = "Usage: tuilerondo [options]\n";
 const char *const OPTIONS[] = {"--zoom <N>",      "--fullscreen",    "--levels <FILE>",
                                "-h, --help",      "-v, --version",   "--mute",
-                               "--replay <FILE>", "--verify <FILE>", "--test-ready"};
+                               "--replay <FILE>", "--verify <FILE>", "--start-level <N>",
+                               "--test-ready"};
 
 // Command lines that end the program before any window: where their text
 // goes and the status.
@@ -68,6 +73,7 @@ TEST(LigneDeCommande, HelpVersionAndUsageErrorsNeedNoDisplay) {
     {{"--levels"},                        2, "",              "tuilerondo: Missing value after '--levels'.\n"},
     {{"--levels", ""},                    2, "",              "tuilerondo: --levels needs a file name\n"},
     {{"extra"},                           2, "",              "tuilerondo: unexpected argument 'extra'\n"},
+    {{"--replay", "a", "--verify", "b"},  2, "",              "tuilerondo: --replay and --verify cannot be given together\n"},
   };
   // clang-format on
   for (const Cas &c : cas) {
@@ -179,6 +185,79 @@ TEST_F(SansNiveaux, ALevelsFileThatIsNotThereIsTheOneNamed) {
   EXPECT_NE(e.find(ligne), std::string::npos) << e;
   EXPECT_EQ(e.find("VEZODAZO.DEC"), std::string::npos) << e;
   EXPECT_EQ(p.state(), QProcess::Running) << "the alert waits for the player";
+}
+
+// Polls pred until it holds or ms have gone; whether it held.
+template <class P>
+bool Jusqua(P pred, int ms) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// The program with a level file beside it and a replay of a game on it that
+// lasts the most passes a record holds, paused after its serve: its check
+// takes a good part of a second, long enough to catch its process.
+class AvecRejeu : public SansNiveaux {
+ protected:
+  void SetUp() override {
+    SansNiveaux::SetUp();
+    EcritFichierNiveaux(racine + "/bin/VEZODAZO.DEC", {"1111\n"});
+    uint32_t taille = 0, somme = 0;
+    ASSERT_EQ(KbIdentiteDec((racine + "/bin/VEZODAZO.DEC").c_str(), &taille, &somme), 0);
+    char niveaux[64];
+    std::snprintf(niveaux, sizeof niveaux, "levels size %u checksum %08x\n", taille, somme);
+    std::ofstream(racine + "/jeu/long.replay")
+        << "tuilerondo-replay 2\nversion 1.0\nrules 1\n"
+        << niveaux
+        << "recordable yes\nresult score 0 level 1 lives 3 passes 4194304\n"
+           "changes\n12 phase 9\n13 phase 5\nend\n";
+  }
+  // The check's process: the viewer's child, 0 until it is there.
+  pid_t Controle() {
+    std::error_code ec;  // processes come and go while the folder is read
+    for (const auto &e : fs::directory_iterator("/proc", ec)) {
+      std::ifstream stat(e.path() / "stat");
+      std::string pid, nom, etat;
+      long parent = 0;
+      if (stat >> pid >> nom >> etat >> parent && parent == p.processId() && nom == "(tuilerondo)")
+        return static_cast<pid_t>(std::stol(pid));
+    }
+    return 0;
+  }
+  // Whether that process has ended (gone, or dead and not yet reaped).
+  static bool Fini(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, nom, etat;
+    return !(stat >> id >> nom >> etat) || etat == "Z";
+  }
+};
+
+// The check of a replay that never answers (its process stopped): the
+// window still takes the end it is asked for, and the check ends with the
+// viewer, whether the viewer quits or is killed outright.
+TEST_F(AvecRejeu, TheCheckNeverHoldsTheViewerAndEndsWithIt) {
+  for (bool tue : {false, true}) {
+    SCOPED_TRACE(tue ? "the viewer killed" : "the viewer asked to end");
+    Lance({"--replay", "long.replay"});
+    pid_t c = 0;
+    ASSERT_TRUE(Jusqua([&] { return (c = Controle()) != 0; }, 30000)) << "no check started";
+    ASSERT_EQ(::kill(c, SIGSTOP), 0);
+    if (!tue) {
+      p.terminate();
+      ASSERT_TRUE(p.waitForFinished(30000)) << "the viewer waits on its check";
+      EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(p.exitCode(), 0);
+    } else {
+      p.kill();
+      ASSERT_TRUE(p.waitForFinished(30000));
+      ::kill(c, SIGCONT);  // a check stopped before it tied itself to the viewer ends on its own
+    }
+    EXPECT_TRUE(Jusqua([&] { return Fini(c); }, 30000)) << "the check " << c << " outlived its viewer";
+  }
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ std::string Lit(const std::string &chemin) {
 // The game's main window, started in-process as main does.
 QMainWindow *Demarre() {
   SprDonneesInit();
+  SprJournalRaz();
   GowSystemeInit();
   WowSystemeInit();
   WowAppliInit();
