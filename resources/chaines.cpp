@@ -8,7 +8,7 @@ const SRESCHAINE ChaineTab[] = {
     {CHAINE_REJEU_REFUSE, "Replay refused: %s"},                  // a replay that cannot be shown
     {CHAINE_MEILLEURS_NON_ECRITS,
      "Best scores not saved: %s. Tried again at each game over."},  // a failed write
-    {CHAINE_NIVEAU_ABSENT, "No such level: %s"},                  // --start-level past the file's last
+    {CHAINE_NIVEAU_ABSENT, "No such level: %s"},                    // --start-level past the file's last
 };
 const int32_t NB_CHAINES = sizeof ChaineTab / sizeof ChaineTab[0];
 static_assert(sizeof ChaineTab / sizeof ChaineTab[0] == 4);

@@ -499,8 +499,7 @@ TEST_F(Journal, PruningKeepsTheTenBestTheTenLatestAndTheBestScoresReplays) {
   const std::string encours = ".20261231-101010-score-6.replay.tmp-42-0-200";
   std::ofstream(d + "/" + ancien) << "x";
   std::ofstream(d + "/" + encours) << "x";
-  fs::last_write_time(d + "/" + ancien,
-                      fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::last_write_time(d + "/" + ancien, fs::file_time_type::clock::now() - std::chrono::hours(2));
   const int32_t meilleurs[3] = {1000, 7, 0};
   FowRejeuElague(d, meilleurs);
   std::set<std::string> restent;

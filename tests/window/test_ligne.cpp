@@ -43,10 +43,9 @@ Fin LanceSansEcran(const std::vector<std::string> &args) {
 }
 
 const char *const USAGE = "Usage: tuilerondo [options]\n";
-const char *const OPTIONS[] = {"--zoom <N>",      "--fullscreen",    "--levels <FILE>",
-                               "-h, --help",      "-v, --version",   "--mute",
-                               "--replay <FILE>", "--verify <FILE>", "--start-level <N>",
-                               "--test-ready"};
+const char *const OPTIONS[] = {"--zoom <N>",        "--fullscreen", "--levels <FILE>", "-h, --help",
+                               "-v, --version",     "--mute",       "--replay <FILE>", "--verify <FILE>",
+                               "--start-level <N>", "--test-ready"};
 
 // Command lines that end the program before any window: where their text
 // goes and the status.
