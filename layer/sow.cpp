@@ -257,14 +257,15 @@ bool EntreSdl() {
 }
 void SortSdl() { dans_sdl.store(false); }
 
-// The names and role the desktop's mixer shows, and the drivers of a sound
-// server (never a raw device: with no server the game is silent, as it says).
+// The names and role the desktop's mixer shows, and the driver: the sound
+// server's protocol, which PulseAudio and PipeWire both serve (never a raw
+// device: with no server the game is silent, as it says).
 void Indices() {
   SDL_SetHint(SDL_HINT_APP_NAME, "Tuilerondo");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tuilerondo");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Tuilerondo");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");  // the environment's choice wins
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio");  // the environment's choice wins
 }
 
 // Connects and opens the one stream, started, with the requests waiting in
