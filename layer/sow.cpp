@@ -25,6 +25,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,13 +45,13 @@
 
 namespace {
 
-enum { NB_SONS = 32 };  // one bit of the request word per sound
-const int NB_VOIX = 8;  // sounds that play at once; the oldest gives way
-const int TRAME = 256;  // frames per callback: about 12 ms at 22050 Hz
-const int POOL = 1 << 17;          // room for every sound's samples
-const double REPOS_S = 0.5;        // silence before the stream is paused
-const int64_t REESSAI_NS = 2000000000;  // between two tries to reach the server
-const float GENOU = 0.5f;          // the limiter bends the sum above this
+enum { NB_SONS = 32 };                    // one bit of the request word per sound
+const int NB_VOIX = 8;                    // sounds that play at once; the oldest gives way
+const int TRAME = 256;                    // frames per callback: about 12 ms at 22050 Hz
+const int POOL = 1 << 17;                 // room for every sound's samples
+const int REPOS_PAR_S = 2;                // the stream is paused after 1/2 s of silence
+const int64_t REESSAI_NS = 2000000000;    // between two tries to reach the server
+const float GENOU = 0.5f;                 // the limiter bends the sum above this
 const uint64_t DORT = uint64_t{1} << 32;  // request word: nothing awake takes it
 const uint64_t BITS = DORT - 1;           // request word: the sounds asked for
 
@@ -58,13 +59,13 @@ const uint64_t BITS = DORT - 1;           // request word: the sounds asked for
 // not run (stream paused or not open), so that a request must wake the
 // sound thread.
 std::atomic<uint64_t> demandes{0};
-std::atomic<bool> muet{false};  // turned off (key M, --mute, SOUND=0)
-std::atomic<bool> fin{false};   // SowTermine asked the sound thread to end
-std::atomic<bool> vivant{false};  // the sound thread runs
+std::atomic<bool> muet{false};      // turned off (key M, --mute, SOUND=0)
+std::atomic<bool> fin{false};       // SowTermine asked the sound thread to end
+std::atomic<bool> vivant{false};    // the sound thread runs
 std::atomic<bool> dans_sdl{false};  // the sound thread is in a call that may wait on the server
 std::atomic<bool> repos{false};     // Melange: half a second of silence, pause the stream
 std::atomic<bool> perdu{false};     // Melange: SDL's device stopped (server gone)
-int reveil = -1;                     // the eventfd the sound thread sleeps on
+int reveil = -1;                    // the eventfd the sound thread sleeps on
 bool choix = true;                  // the player's choice, as stored (window thread)
 bool garde = false;                 // SOUND was stored, or M pressed: write it at the end
 
@@ -178,7 +179,10 @@ bool Charge() {
 void Demarre(int n) {
   int v = -1, plus_vieille = 0;
   for (int i = 0; i < NB_VOIX; i++) {
-    if (voix[i].son == n) { v = i; break; }
+    if (voix[i].son == n) {
+      v = i;
+      break;
+    }
     if (v < 0 && voix[i].son < 0) v = i;
     if (voix[i].pos > voix[plus_vieille].pos) plus_vieille = i;
   }
@@ -229,7 +233,7 @@ void Melange(void *, Uint8 *flux, int octets) {
   for (const Voix &v : voix) joue |= v.son >= 0;
   silence = joue ? 0 : silence + trames;
   bool eveille = !(mot & DORT);
-  if (eveille && silence >= REPOS_S * frequence && !repos.load(std::memory_order_relaxed)) {
+  if (eveille && silence >= frequence / REPOS_PAR_S && !repos.load(std::memory_order_relaxed)) {
     uint64_t vide = 0;  // no request waiting: from now on a request wakes the sound thread
     if (demandes.compare_exchange_strong(vide, DORT)) {
       repos = true;
@@ -328,6 +332,7 @@ void Dort(int64_t jusqua) {
 // away), pauses it after silence, resumes it at the next request, and closes
 // it when the server goes away.
 void Fil() {
+  pthread_setname_np(pthread_self(), "son");  // named in ps and /proc
   bool ouvert = sortie != 0, verrou = false, deja_dit = false, absent = false;
   int64_t prochain = 0;  // no try before this time
   for (;;) {
@@ -380,7 +385,8 @@ void Fil() {
         repos = false;
       }
       bool actif = false;
-      if (verrou) for (const Voix &v : voix) actif |= v.son >= 0;
+      if (verrou)
+        for (const Voix &v : voix) actif |= v.son >= 0;
       if (verrou && ((demandes.load() & BITS) || actif)) {
         demandes.fetch_and(BITS);
         SDL_UnlockAudioDevice(sortie);

@@ -131,22 +131,11 @@ class Banc:
                         XDG_CONFIG_HOME=self.d + "/config", XDG_DATA_HOME=self.d + "/data",
                         QT_QPA_PLATFORM="xcb")
         self.env.pop("SDL_AUDIODRIVER", None)
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24",
-                                      "-nolisten", "tcp"], pass_fds=(w,),
-                                     stderr=open(self.d + "/xvfb.log", "w"))
-        os.close(w)
-        num = b""
-        while not num.endswith(b"\n"):
-            b = os.read(r, 16)
-            if not b:
+        for _ in range(3):  # another Xvfb may take the same number at the same time
+            if self.demarre_x():
                 break
-            num += b
-        num = num.decode().strip()
-        os.close(r)
-        if not num:
-            fail("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + num
+        else:
+            fail("Xvfb did not start: " + open(self.d + "/xvfb.log").read())
         # A level whose bottom row of bricks lies just above the served ball.
         os.makedirs(self.d + "/jeu")
         os.makedirs(self.d + "/niveaux")
@@ -158,6 +147,26 @@ class Banc:
                        check=True, stdout=subprocess.DEVNULL)
         with open(self.d + "/config/Quintavell/TUILROND.ini", "w") as f:
             f.write("[General]\nSPEED=1\n")
+
+    def demarre_x(self):
+        if self.xvfb:
+            self.xvfb.kill()
+            self.xvfb.wait()
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24",
+                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                     stderr=open(self.d + "/xvfb.log", "a"))
+        os.close(w)
+        num = b""
+        while not num.endswith(b"\n"):
+            b = os.read(r, 16)
+            if not b:
+                break
+            num += b
+        os.close(r)
+        self.env["DISPLAY"] = ":" + num.decode().strip()
+        return attend(10, lambda: self.xvfb.poll() is None and
+                      self.xdo("getdisplaygeometry").returncode == 0)
 
     def fin(self):
         for p in (self.jeu, self.silence, self.serveur, self.xvfb):
@@ -229,10 +238,12 @@ class Banc:
         if pulse:
             env["PULSE_SERVER"] = pulse
         self.err = open(self.d + "/jeu.err", "w")
+        t = time.monotonic()
         self.jeu = subprocess.Popen([self.d + "/jeu/tuilerondo", *args], cwd=self.d, env=env,
                                     stdout=subprocess.DEVNULL, stderr=self.err)
         if not attend(60, lambda: self.jeu.poll() is None and self.fenetre("^About")):
             fail("no About dialog at start-up: " + self.erreurs())
+        self.depart = time.monotonic() - t
         self.principale = self.fenetre("^Tuilerondo$")
         if not self.principale:
             fail("no main window")
@@ -457,6 +468,50 @@ def pendu(b):
             b.serveur.send_signal(signal.SIGCONT)
 
 
+def releve(pid):
+    """Per thread: name, context switches and CPU ticks so far."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            nom = open(f"/proc/{pid}/task/{tid}/comm").read().strip()
+            st = open(f"/proc/{pid}/task/{tid}/status").read().split("\n")
+            cs = sum(int(l.split()[1]) for l in st if "ctxt_switches" in l)
+            f = open(f"/proc/{pid}/task/{tid}/stat").read().rsplit(")", 1)[1].split()
+            out[tid] = (nom, cs, int(f[11]) + int(f[12]))
+        except OSError:
+            pass
+    return out
+
+
+def couts(b):
+    """Not a test: the wake-ups and CPU of each thread of the game, idle (the
+    ball on the paddle) and in play (a New every 0.62 s, the serve heard),
+    with sound on, --mute and no server. Printed as a table."""
+    tick = os.sysconf("SC_CLK_TCK")
+    b.demarre_serveur()
+    for cas, args, pulse in (("sound on", [], None), ("--mute", ["--mute"], None),
+                             ("no server", [], "unix:" + b.d + "/nulle-part")):
+        b.lance(*args, pulse=pulse)
+        print(f"{cas}: start to the About dialog {b.depart:.3f} s", flush=True)
+        time.sleep(2)
+        for etat in ("idle", "play"):
+            a, t = releve(b.jeu.pid), time.monotonic()
+            if etat == "idle":
+                time.sleep(10)
+            else:
+                rafale(b, None, 16, 0.62)
+            z, d = releve(b.jeu.pid), time.monotonic() - t
+            par_nom = {}
+            for tid, (nom, cs, cpu) in z.items():
+                cs0, cpu0 = a.get(tid, (nom, 0, 0))[1:]
+                n, c, k = par_nom.get(nom, (0, 0.0, 0.0))
+                par_nom[nom] = (n + 1, c + (cs - cs0) / d, k + 100.0 * (cpu - cpu0) / tick / d)
+            for nom, (n, c, k) in sorted(par_nom.items(), key=lambda x: -x[1][1]):
+                if c >= 0.05 or k > 0:
+                    print(f"| {cas} | {etat} | {nom} x{n} | {c:.1f} | {k:.2f} % |", flush=True)
+        b.quitte()
+
+
 def main():
     scenario, exe, outil = sys.argv[1], os.path.realpath(sys.argv[2]), os.path.realpath(sys.argv[3])
     for t in ("Xvfb", "xdotool", "pulseaudio", "pactl", "parec"):
@@ -464,7 +519,8 @@ def main():
             fail(f"{t} is not installed (scripts/setup.sh installs it)")
     b = Banc(exe, outil)
     try:
-        {"serie": serie, "coupure": coupure, "tardif": tardif, "muet": muet, "pendu": pendu}[scenario](b)
+        {"serie": serie, "coupure": coupure, "tardif": tardif, "muet": muet, "pendu": pendu,
+         "couts": couts}[scenario](b)
     finally:
         b.fin()
 
