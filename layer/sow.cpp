@@ -397,6 +397,7 @@ void Fil() {
     // lock nobody holds; the stream itself closes with the process.
     if (verrou) SDL_UnlockAudioDevice(sortie);
     verrou = false;
+    if (ouvert) demandes.fetch_and(BITS);  // the callback runs and takes what comes
     vivant.store(false);
     if (fin.load() || vivant.exchange(true)) return;  // a new SowInit came in time: go on
   }
@@ -424,12 +425,8 @@ void SowInit() {
     }
   }
   fin.store(false);
-  if (vivant.exchange(true)) return Reveille();  // the thread still runs: it goes on
-  if (fil) {  // one left in a call that may wait on the server has ended since
-    fil->detach();
-    delete fil;
-  }
-  demandes.fetch_or(DORT);
+  if (vivant.exchange(true)) return Reveille();  // the thread left in a call still runs: it goes on
+  if (sortie == 0) demandes.fetch_or(DORT);
   fil = new std::thread(Fil);
 }
 
@@ -447,11 +444,11 @@ void SowMuet(int32_t m) {
 // Ends the sound thread, without waiting on it when it is in a call that
 // may wait on the server: it then ends with the program.
 void SowTermine() {
-  if (!fil) return;
   fin.store(true);
   Reveille();
-  if (dans_sdl.load()) return;  // it sees fin when that call returns
-  fil->join();
+  if (!fil) return;                    // only one left in a call since runs: it ends when the call returns
+  if (dans_sdl.load()) fil->detach();  // it sees fin when that call returns, and ends
+  else fil->join();
   delete fil;
   fil = nullptr;
 }
