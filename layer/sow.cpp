@@ -413,9 +413,10 @@ void SowInit() {
   SowMuet(!choix || Wow_Args.muet);
   if (reveil < 0) {
     reveil = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    // The icon the desktop's mixer shows beside the name; the sound server's
-    // library reads it from the environment.
+    // The icon and role the desktop's mixer shows beside the name; the sound
+    // server's library reads them from the environment.
     setenv("PULSE_PROP_application.icon_name", "tuilerondo", 0);
+    setenv("PULSE_PROP_media.role", "game", 0);  // SDL 2.26 passes its role hint on to PipeWire only
     Indices();
     if (reveil < 0 || !Charge()) {
       Dit("the sounds could not be loaded; the game plays without sound");

@@ -330,19 +330,22 @@ def serie(b):
     manques = []
     for i, t in enumerate(temps):
         s = trouve(sons, t)
-        if not s:
-            manques.append(i)
         if s:
             retards.append(s[0] - t)
-            if i < 20 and s[1] - s[0] >= longueur - 0.015:
-                entiers += 1
+        else:
+            tard = trouve(sons, t, 0.5)
+            manques.append(f"{i} ({1000 * (tard[0] - t):.0f} ms)" if tard else f"{i} (none)")
+        # Whole, even when a loaded machine let the menu answer late.
+        s = s or trouve(sons, t, 0.5)
+        if i < 20 and s and s[1] - s[0] >= longueur - 0.015:
+            entiers += 1
     duree = temps[-1] - temps[0]
     print(f"{len(temps)} serves over {duree:.1f} s: {len(retards)} heard within 100 ms; "
           f"menu choice to sound median {1000 * statistics.median(retards):.1f} ms, "
           f"max {1000 * max(retards):.1f} ms; {entiers} of the first 20 whole; "
           f"streams of the game on the server at most {max(flux)}", flush=True)
     if manques:
-        print("not heard within 100 ms: serves " + " ".join(map(str, manques)), flush=True)
+        print("not heard within 100 ms: serves " + ", ".join(manques), flush=True)
     if duree < 60:
         fail("the run was shorter than a minute")
     if len(retards) < 95:

@@ -45,10 +45,20 @@ attend() {
   until "$@"; do [ "$(date +%s)" -ge $limite ] && return 1; sleep 0.02; done
 }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-attend 30 test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$work/display")
+# Xvfb, up to three times: on a loaded machine another test's Xvfb may take
+# the same display number at the same moment, and then ours cannot be reached.
+ligne_finie() { [ "$(tail -c1 "$work/display" 2> /dev/null | od -An -c | tr -d ' ')" = '\n' ]; }
+repond() { kill -0 $xvfb 2> /dev/null && xdotool getdisplaygeometry > /dev/null 2>&1; }
+for essai in 1 2 3; do
+  [ $xvfb -gt 0 ] && kill -TERM $xvfb 2> /dev/null && wait $xvfb 2> /dev/null
+  : > "$work/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2>> "$work/xvfb.log" &
+  xvfb=$!
+  attend 30 ligne_finie || continue
+  export DISPLAY=:$(head -n1 "$work/display")
+  attend 10 repond && break
+done
+repond || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 
 # The game in a folder of its own, beside a level file whose bottom row of
 # bricks lies just above the served ball: at Normal speed the ball breaks
