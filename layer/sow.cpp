@@ -416,7 +416,7 @@ void SowInit() {
     // The icon and role the desktop's mixer shows beside the name; the sound
     // server's library reads them from the environment.
     setenv("PULSE_PROP_application.icon_name", "tuilerondo", 0);
-    setenv("PULSE_PROP_media.role", "game", 0);  // SDL 2.26 passes its role hint on to PipeWire only
+    setenv("PULSE_PROP_media.role", "game", 0);  // SDL 2.26 gives PulseAudio no role of its own
     Indices();
     if (reveil < 0 || !Charge()) {
       Dit("the sounds could not be loaded; the game plays without sound");
