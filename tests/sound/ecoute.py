@@ -386,6 +386,22 @@ def entendu_apres(b, limite):
     return False
 
 
+def revient(b, quoi, perte, requis=True):
+    """Starts the server while the game runs without one: the serve must be
+    heard again within 30 s, and standard error hold two lines, the loss
+    (with perte in it) and the return."""
+    t = time.monotonic()
+    b.demarre_serveur(requis)
+    if not entendu_apres(b, 30):
+        fail(f"{quoi}: the sound never came back: " + b.erreurs())
+    print(f"{quoi}: heard again {time.monotonic() - t:.1f} s after the server started", flush=True)
+    b.quitte()
+    lignes = b.erreurs().strip().splitlines()
+    print("standard error: " + " | ".join(lignes))
+    if len(lignes) != 2 or perte not in lignes[0] or "back" not in lignes[1]:
+        fail("standard error should hold one line for the loss and one for the return")
+
+
 def coupure(b):
     b.demarre_serveur()
     b.lance()
@@ -397,17 +413,7 @@ def coupure(b):
         time.sleep(0.4)
     if b.jeu.poll() is not None:
         fail("the game ended when its sound server did")
-    t = time.monotonic()
-    b.demarre_serveur(requis=False)
-    if not entendu_apres(b, 30):
-        fail("the sound did not come back after the server did: " + b.erreurs())
-    print(f"server killed and started again: the sound came back "
-          f"{time.monotonic() - t:.1f} s after it", flush=True)
-    b.quitte()
-    lignes = b.erreurs().strip().splitlines()
-    print("standard error: " + " | ".join(lignes))
-    if len(lignes) != 2 or "went away" not in lignes[0] or "back" not in lignes[1]:
-        fail("standard error should hold one line for the loss and one for the return")
+    revient(b, "server killed and started again", "went away", requis=False)
 
 
 def tardif(b):
@@ -415,16 +421,7 @@ def tardif(b):
     for _ in range(3):
         b.nouveau()
         time.sleep(0.3)
-    t = time.monotonic()
-    b.demarre_serveur()
-    if not entendu_apres(b, 30):
-        fail("the sound never came from a server started after the game: " + b.erreurs())
-    print(f"server started after the game: heard {time.monotonic() - t:.1f} s after it", flush=True)
-    b.quitte()
-    lignes = b.erreurs().strip().splitlines()
-    print("standard error: " + " | ".join(lignes))
-    if len(lignes) != 2 or "no sound output" not in lignes[0] or "back" not in lignes[1]:
-        fail("standard error should hold one line for no server and one for its coming")
+    revient(b, "server started after the game", "no sound output")
 
 
 def muet(b):
