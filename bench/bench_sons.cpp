@@ -1,10 +1,10 @@
 // What sound requests add to a play tick. The rules ask for a sound with
-// SowJoue, which sets one bit of an atomic word; the sound thread takes the
-// word every few milliseconds. The busiest tick the game has asks for four
+// SowJoue, which sets one bit of an atomic word; the mixer's callback takes
+// the word every 256 frames (some 12 ms) while the stream plays. The busiest tick the game has asks for four
 // sounds (the ball off a wall and a brick, off the paddle, a capsule
 // caught), so the tick below is run bare, with four requests, and with four
-// requests while another thread takes the word every 5 ms as the sound
-// thread does. The four requests are also timed alone, with and without a
+// requests while another thread takes the word every 12 ms as the mixer's
+// callback does. The four requests are also timed alone, with and without a
 // thread that takes the word without pause, so that every request meets
 // the word on another core: the worst the game could see.
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ void QuatreDemandes() {
 }
 
 // requetes: 0 a bare tick, 1 with four requests, 2 the same while another
-// thread takes the requests every 5 ms.
+// thread takes the requests every 12 ms.
 void Tick(benchmark::State &state, int requetes) {
   MondeDebut(kNiveau);
   EnJeu();
@@ -52,7 +52,7 @@ void Tick(benchmark::State &state, int requetes) {
     releveur = std::thread([&fin] {
       while (!fin.load(std::memory_order_relaxed)) {
         Sow_DemandesLues();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
       }
     });
   for (auto _ : state) {

@@ -14,15 +14,22 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../dialogs/reglages.h"
 #include "layer/gowvar.h"
 #include "layer/sow.h"
 #include "layer/wowargs.h"
+#include "resources/sons.h"
 #include "support/monde.h"
 
 namespace {
@@ -120,6 +127,119 @@ TEST(SowChoix, StoredChoiceMuteOptionAndKeyM) {
   }
   Wow_Args.muet = false;
   EffaceReglages();
+}
+
+// The mixer heard through SDL's disk driver, which writes the stream to a
+// file at the stream's own pace: what the callback mixed, sample for
+// sample, with no sound server.
+class SowFichier : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fichier = DossierTemporaire() + "/flux.raw";
+    std::filesystem::remove(fichier);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", fichier.c_str(), 1);
+    EffaceReglages();
+    Wow_Args.muet = false;
+    SowInit();
+    ASSERT_TRUE(Attend([this] { return Taille() > 0; })) << "the stream never started";
+  }
+  void TearDown() override {
+    SowTermine();
+    unsetenv("SDL_AUDIODRIVER");
+    EffaceReglages();
+  }
+  size_t Taille() const {
+    std::error_code e;
+    auto n = std::filesystem::file_size(fichier, e);
+    return e ? 0 : static_cast<size_t>(n / 2);
+  }
+  static bool Attend(const std::function<bool()> &cond) {
+    for (int i = 0; i < 3000; i++) {  // a minute at most
+      if (cond()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return cond();
+  }
+  // Waits until the stream has run on for at least ms past a size.
+  void Joue(size_t depuis, int ms) {
+    ASSERT_TRUE(Attend([&] { return Taille() >= depuis + static_cast<size_t>(22050 * ms / 1000); }))
+        << "the stream stopped while a sound played";
+  }
+  std::vector<int16_t> Lit() const {
+    std::ifstream f(fichier, std::ios::binary);
+    std::vector<int16_t> v(Taille());
+    f.read(reinterpret_cast<char *>(v.data()), static_cast<std::streamsize>(v.size() * 2));
+    return v;
+  }
+  // The sounds of the stream: (first, last) sample above 1 % of full scale,
+  // two sounds apart when 30 ms of silence part them.
+  static std::vector<std::pair<size_t, size_t>> Sons(const std::vector<int16_t> &v) {
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t i = 0; i < v.size(); i++) {
+      if (std::abs(v[i]) <= 327) continue;
+      if (out.empty() || i - out.back().second > 22050 * 30 / 1000) out.push_back({i, i});
+      out.back().second = i;
+    }
+    return out;
+  }
+  // How long a sound sounds in its own file, in samples above the same level.
+  static size_t Longueur(int n) {
+    QFile f(QStringLiteral(":/sounds/%1.wav").arg(n));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    QByteArray d = f.readAll().mid(44);
+    const auto *e = reinterpret_cast<const int16_t *>(d.constData());
+    size_t premier = 0, dernier = 0;
+    for (size_t i = 0; i < static_cast<size_t>(d.size() / 2); i++)
+      if (std::abs(e[i]) > 327) (premier ? dernier : premier) = i, dernier = i;
+    return dernier - premier;
+  }
+  std::string fichier;
+};
+
+// The same sound twenty times in a row, each time asked while the one
+// before has ended: all twenty in the stream, each whole. Then one more
+// after the stream has paused (the file stops growing): heard too.
+TEST_F(SowFichier, TheTwentiethSoundIsHeardWholeAndAfterAPause) {
+  for (int i = 0; i < 20; i++) {
+    size_t avant = Taille();
+    SowJoue(SON_SERVICE);
+    Joue(avant, 150);
+  }
+  size_t avant = 0;
+  ASSERT_TRUE(Attend([&] {
+    size_t n = Taille();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    avant = Taille();
+    return avant == n;
+  })) << "the stream never paused in silence";
+  SowJoue(SON_MUR);
+  Joue(avant, 100);
+  auto sons = Sons(Lit());
+  ASSERT_EQ(sons.size(), 21u);
+  const size_t service = Longueur(SON_SERVICE), mur = Longueur(SON_MUR);
+  for (size_t i = 0; i < sons.size(); i++)
+    EXPECT_GE(sons[i].second - sons[i].first + 22, i < 20 ? service : mur) << "sound " << i << " cut short";
+}
+
+// Sounds asked for together mix under the limiter: eight loud ones at once
+// sum far above any one of them, reach no clamped sample, and the longest
+// plays on whole after the others.
+TEST_F(SowFichier, OverlappingSoundsMixWithoutClipping) {
+  const int ensemble[] = {SON_VIE_PERDUE, SON_CAPSULE + 3, SON_CAPSULE + 5, SON_MISSILE,
+                          SON_MUR_X,      SON_FELURE,      SON_RAQUETTE,    SON_SERVICE};
+  size_t avant = Taille();
+  for (int n : ensemble) SowJoue(n);
+  Joue(avant, 300);
+  auto v = Lit();
+  int crete = 0;
+  for (size_t i = avant; i < v.size(); i++) crete = std::max(crete, std::abs(int{v[i]}));
+  // One sound peaks at -9 dBFS at most: eight together go well above it.
+  EXPECT_GT(crete, 2 * 11627) << "the mix is too soft: not every voice played";
+  EXPECT_LT(crete, 32767) << "a sample was clamped: the sum clipped";
+  auto sons = Sons(std::vector<int16_t>(v.begin() + static_cast<long>(avant), v.end()));
+  ASSERT_EQ(sons.size(), 1u);
+  EXPECT_GE(sons[0].second - sons[0].first + 22, Longueur(SON_VIE_PERDUE)) << "the longest sound was cut";
 }
 
 }  // namespace

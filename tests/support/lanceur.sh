@@ -29,12 +29,25 @@ until_() {
 # server itself (so two tests starting at once never share one); exports
 # DISPLAY once it answers.
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-  xvfb=$!
-  until_ 60 test -s "$work/display" || { cat "$work/xvfb.log"; return 1; }
-  DISPLAY=:$(head -n1 "$work/display")
-  export DISPLAY
+  local essai
+  for essai in 1 2 3; do
+    [ "$xvfb" -gt 0 ] && kill -TERM "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
+    : > "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3> "$work/display" 2>> "$work/xvfb.log" &
+    xvfb=$!
+    # The number is written with its newline once the server listens.
+    until_ 60 xvfb_line_written || continue
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
+    # On a loaded machine another server may take the same number at the
+    # same moment; then this one never answers, and a new one is started.
+    until_ 10 xvfb_answers && return 0
+  done
+  cat "$work/xvfb.log"
+  return 1
 }
+xvfb_line_written() { [ "$(tail -c1 "$work/display" 2> /dev/null | od -An -c | tr -d ' ')" = '\n' ]; }
+xvfb_answers() { kill -0 "$xvfb" 2> /dev/null && xdpyinfo > /dev/null 2>&1; }
 
 # game_start ROOT DIR EXE ARGS...: starts EXE from folder DIR with its
 # settings under ROOT/config, its recorded games under ROOT/data, its HOME
