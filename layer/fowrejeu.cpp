@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace fs = std::filesystem;
 

@@ -32,7 +32,7 @@
 #include <memory>
 
 #include "layer/gowvar.h"
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace {
 
