@@ -123,8 +123,7 @@ void SprPasse() {
     case PHASE_FIN_DE_PARTIE:
       Action(&SPRJEU::fin_de_partie);
       if (majscr) {
-        // a replay enters no best score
-        if (!SprJournalRejeu() && jeu && jeu->meilleur_score)
+        if (jeu && jeu->meilleur_score)  // a replay's table has none
           jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
         SprJournalSauve();
         SowJoue(SON_FIN_DE_PARTIE);

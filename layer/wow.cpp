@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "layer/gow.h"
@@ -54,7 +55,19 @@ int32_t SlotValide(HFEN hfen) { return hfen < WOW_NBFENETRE ? static_cast<int32_
 // The window of one slot: its Qt events become the layer's events.
 class WowFenetre : public QMainWindow {
  public:
-  WowFenetre(int32_t slot) : slot(slot), clavier(slot) {}
+  WowFenetre(int32_t slot) : slot(slot), clavier(slot) {
+    QObject::connect(&minuterie, &QTimer::timeout, this,
+                     [this] { Wow_TableAppelle(this->slot, WOW_MINUTERIE, 0, 0, nullptr); });
+  }
+
+  // WowMinuterie: WOW_MINUTERIE every ms milliseconds, none for 0.
+  void Minuterie(int32_t ms) {
+    if (ms <= 0) {
+      minuterie.stop();
+      return;
+    }
+    minuterie.start(ms);
+  }
 
   // Program end: the window goes without its destroy event (the loop has
   // ended; no handler may run any more).
@@ -145,6 +158,15 @@ class WowFenetre : public QMainWindow {
     clavier.Relache(e);
   }
 
+  // Any loss of the keyboard (to a dialog or a menu of the game, or to
+  // another application): a release held back is the key's last word, and
+  // the table is told that no release will come while the focus is away.
+  void focusOutEvent(QFocusEvent *e) override {
+    QMainWindow::focusOutEvent(e);
+    clavier.RelacheLivre();
+    Wow_TableAppelle(slot, WOW_FOCUS_PERDU, 0, 0, nullptr);
+  }
+
   void closeEvent(QCloseEvent *e) override {
     // The window stays: only the application's answer to WOW_FERME ends
     // anything, and a window without that row cannot be closed.
@@ -221,6 +243,7 @@ class WowFenetre : public QMainWindow {
   int zoom_choisi = 0;  // 0: the automatic zoom
   QPoint position_attente{INT32_MIN, INT32_MIN};
   WowClavier clavier;
+  QTimer minuterie;
 };
 
 // Receives every posted code on the window thread and hands it to the
@@ -434,6 +457,11 @@ void WowFenAssignTexte(HFEN hfen, const char *texte) {
   int32_t s = SlotValide(hfen);
   if (s < 0 || !WOWFENETREEVNT[s].hwnd) return;
   WOWFENETREEVNT[s].hwnd->setWindowTitle(QString::fromUtf8(texte ? texte : ""));
+}
+
+void WowMinuterie(HFEN hfen, int32_t ms) {
+  int32_t s = SlotValide(hfen);
+  if (WowFenetre *f = s < 0 ? nullptr : dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd)) f->Minuterie(ms);
 }
 
 // Moves the window's top left corner (its frame's) to screen pixel (x, y).

@@ -43,7 +43,16 @@ void WowClavier::Presse(const QKeyEvent *e) {
       RelacheLivre();
     }
   }
-  if (v != 0) Touche(WOW_TOUCHE_PRESSEE, v);
+  if (v == 0) return;
+  // Ctrl and a letter: the table's Ctrl row if it has one, else the letter
+  // as without Ctrl. Its auto-repeat never runs the Ctrl row again (a held
+  // Ctrl+N starts one new game).
+  int16_t code = Wow_RecupCaractere(v);
+  bool lettre = code >= 'A' && code <= 'Z';
+  if (lettre && (e->modifiers() & Qt::ControlModifier) && !e->isAutoRepeat() &&
+      Wow_TableAppelle(slot, WOW_TOUCHE_PRESSEE, static_cast<uint16_t>(WOW_TOUCHE_CTRL | code), 1, nullptr))
+    return;
+  Touche(WOW_TOUCHE_PRESSEE, v);
 }
 
 // Called by the window's key-release handler for a real release of a key

@@ -1,4 +1,6 @@
-// The window side of the game's record.
+// The window side of the game's record: what the recorder must know at
+// start-up, the replay viewer's start, handlers, title and mark, and the
+// headless check (--verify).
 #include "mainwin/tuirejeu.h"
 
 #include <cstdio>
@@ -11,12 +13,14 @@
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
 #include "game/raqmvt.h"
+#include "layer/dow.h"
 #include "layer/fowrejeu.h"
+#include "layer/gow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
-#include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "resources/chaines.h"
+#include "score/scoreaff.h"
 
 namespace {
 
@@ -53,11 +57,23 @@ const SCHAMPSPRITE ChampsSprite[] = {
 const char *const NomSprite[SPR_NB] = {"paddle", "ball", "capsule", "missile"};
 
 bool enregistre = false;
+const char *fichier_niveaux = "";  // the level file's bare name, as the game opens it
+
+// The engine's copy of the game's table while a replay is played: without
+// the best-score entry, since a replay enters no score.
+SPRJEU jeu_rejoue{};
+
+// The viewer: the replay's file name, the passes its game lasts, the speed
+// the engine runs at (1, 2, 4 or 8 times the recorded pace).
+std::string nom_rejeu;
+int32_t passes_rejeu = 0;
+int vitesse = 1;
+enum { RAFRAICHI_MS = 250 };  // how often the title's progress is brought up to date
 
 // The level file's identity, for the record; false when it cannot be read.
 bool DonneIdentite() {
   uint32_t taille = 0, somme = 0;
-  if (KbIdentiteDec(TuiFichierNiveaux(), &taille, &somme) != 0) return false;
+  if (KbIdentiteDec(fichier_niveaux, &taille, &somme) != 0) return false;
   SprJournalNiveaux(taille, somme);
   return true;
 }
@@ -67,8 +83,29 @@ std::string Charge(const char *chemin) {
   std::string texte;
   std::string faute = FowRejeuLit(chemin, &texte);
   if (!faute.empty()) return faute;
-  if (!DonneIdentite()) return std::string("cannot read the level file ") + TuiFichierNiveaux();
+  if (!DonneIdentite()) return std::string("cannot read the level file ") + fichier_niveaux;
   return SprJournalCharge(texte);
+}
+
+// The viewer's title: the file, how far the game has come, the speed.
+void Titre(HFEN hfen) {
+  int32_t passe = SprJournalRejeuTermine() ? passes_rejeu : SprJournalPasseCourante();
+  if (passe > passes_rejeu) passe = passes_rejeu;
+  int32_t pourcent = passes_rejeu > 0 ? static_cast<int32_t>(int64_t{passe} * 100 / passes_rejeu) : 100;
+  char titre[160];
+  std::snprintf(titre, sizeof titre, "%s - replay of %s - pass %d of %d (%d%%) - %dx%s", SprMotSeg.appllib,
+                nom_rejeu.c_str(), passe, passes_rejeu, pourcent, vitesse,
+                SprJournalVisionnageArrete() ? " - paused" : "");
+  WowFenAssignTexte(hfen, titre);
+}
+
+// The viewer at speed v: the engine's waits are v times shorter, so it
+// runs the same passes, in the same order, v times as often.
+int32_t Vitesse(HFEN hfen, int v) {
+  vitesse = v;
+  DowAccelere(v);
+  Titre(hfen);
+  return 0;
 }
 
 }  // namespace
@@ -87,13 +124,24 @@ void RejeuEtatsEnregistre() {
   SprJournalEtatAjoute("paddle_step_count", RaqCompteurPas());
 }
 
-int32_t RejeuDemarre(HFEN hfen) {
+void JournalPrepare(const char *niveaux) {
+  fichier_niveaux = niveaux;
   RejeuEtatsEnregistre();
+  DonneIdentite();  // a level file that cannot be read again gives no replay, and play goes on
+}
+
+void RejeuJeuDonne(const SPRJEU *jeu) {
+  jeu_rejoue = *jeu;
+  jeu_rejoue.meilleur_score = nullptr;
+  SprJeu(&jeu_rejoue);
+}
+
+int32_t RejeuDemarre(HFEN hfen, const SPRJEU *jeu, const char *niveaux) {
+  fichier_niveaux = niveaux;
+  RejeuEtatsEnregistre();
+  RejeuJeuDonne(jeu);
   const char *chemin = FowRejeuDemande();
-  if (!chemin) {
-    DonneIdentite();  // a level file that cannot be read again gives no replay, and play goes on
-    return 0;
-  }
+  if (!chemin) return 1;  // departs for safety: the viewer without a replay has nothing to show
   std::string faute = Charge(chemin);
   if (faute.empty()) faute = FowRejeuControle(chemin);
   if (!faute.empty()) {
@@ -102,19 +150,21 @@ int32_t RejeuDemarre(HFEN hfen) {
     return 1;
   }
   SprJournalRejeuDebut();
-  std::string titre = std::string(SprMotSeg.appllib) + " - replay of " + chemin;
-  WowFenAssignTexte(DHHFEN, titre.c_str());
+  // The title names the file, not the folders it came through.
+  nom_rejeu = chemin;
+  if (size_t barre = nom_rejeu.find_last_of('/'); barre != std::string::npos) nom_rejeu.erase(0, barre + 1);
+  passes_rejeu = SprJournalLu().resultat.passes;
+  Vitesse(hfen, 1);
+  WowMinuterie(hfen, RAFRAICHI_MS);
   return 0;
 }
 
-// --verify FILE, from main before any window: the record is played headless
-// as fast as the machine goes and its end compared with the stated result.
-// 0 when they match, 1 when not, 2 when the file cannot be checked here.
-int WowAppliVerifie(const char *chemin) {
-  SprJeu(&JeuTuilerondo);
+int RejeuVerifie(const SPRJEU *jeu, const char *niveaux, const char *chemin) {
+  fichier_niveaux = niveaux;
+  RejeuJeuDonne(jeu);
   RejeuEtatsEnregistre();
-  fd = KbLitInitDec(TuiFichierNiveaux());
-  std::string faute = fd ? Charge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();
+  fd = KbLitInitDec(niveaux);
+  std::string faute = fd ? Charge(chemin) : std::string("cannot open the level file ") + niveaux;
   if (!faute.empty()) {
     std::fprintf(stderr, "tuilerondo: %s: %s\n", chemin, faute.c_str());
     if (fd) KbFreeDec(fd);
@@ -135,4 +185,69 @@ int WowAppliVerifie(const char *chemin) {
   KbFreeDec(fd);
   fd = nullptr;
   return ok ? 0 : 1;
+}
+
+// ---- The viewer's handlers ----
+
+int32_t RejeuPausePressee(HFEN hfen) {
+  SprJournalVisionnageBascule();
+  Titre(hfen);
+  return 0;
+}
+
+// The viewing pauses when the player goes to another application; the
+// record alone moves the paddle, so there is no direction to clear.
+int32_t RejeuAppliQuittee(HFEN hfen) {
+  if (!SprJournalVisionnageArrete()) RejeuPausePressee(hfen);
+  return 0;
+}
+
+int32_t RejeuVitesse1(HFEN hfen) { return Vitesse(hfen, 1); }
+int32_t RejeuVitesse2(HFEN hfen) { return Vitesse(hfen, 2); }
+int32_t RejeuVitesse4(HFEN hfen) { return Vitesse(hfen, 4); }
+int32_t RejeuVitesse8(HFEN hfen) { return Vitesse(hfen, 8); }
+
+int32_t RejeuMinuterie(HFEN hfen) {
+  Titre(hfen);
+  RejeuMarque();
+  return 0;
+}
+
+namespace {
+// The mark's letters in the panel's 3 x 5 dot font, each dot a small grey
+// part of the panel's own dot picture; the font has no P (the panel never
+// writes one), so the mark draws its own in the same hand.
+const SKBCARDEF GLYPHE_P = {'P', 31716};  // ### / #.# / ### / #.. / #..
+const char MARQUE[] = "REPLAY";
+enum { MARQUE_X = 4, MARQUE_HAUT = 5, MARQUE_POINT = 2, MARQUE_PAS = 3 };
+
+// One glyph's lit dots on surface s; (x, haut) is its top-left dot's
+// top-left corner, layer coordinates.
+void Glyphe(short s, int32_t definition, int32_t x, int32_t haut) {
+  for (int32_t bit = 0; bit < 15; bit++) {
+    if (!(definition & (1 << bit))) continue;
+    int32_t colonne = 2 - bit % 3, rang = bit / 3;  // rank 0 is the bottom row
+    int32_t px = x + colonne * MARQUE_PAS, py = haut - (5 - rang) * MARQUE_PAS;
+    GowAfficheSpritePartiel(s, SprMotSeg.idsprite, IMG_POINT_PANNEAU, px, py, 1, 0, 2, MARQUE_POINT,
+                            MARQUE_POINT);
+  }
+}
+}  // namespace
+
+// "REPLAY" in small dots in the field's top-left corner, on the screen and
+// in the background the engine restores from, so a ball passing over it
+// leaves it whole. A brick broken under it takes its dots away until the
+// next repaint or the next tick of the viewer's timer. Pictures only: the
+// pens of the shared surfaces are the engine's.
+void RejeuMarque() {
+  const SSPRMOTSEG &m = SprMotSeg;
+  const short surfaces[] = {m.idmemoire, m.iddessin};
+  for (short s : surfaces) {
+    int32_t x = MARQUE_X;
+    for (const char *c = MARQUE; *c != 0; c++, x += 4 * MARQUE_PAS) {
+      int32_t i = IDefFromCar(*c);
+      int32_t definition = *c == GLYPHE_P.car ? GLYPHE_P.definition : i >= 0 ? ScoreCarDef[i].definition : 0;
+      Glyphe(s, definition, x, ECRAN_TY - MARQUE_HAUT);
+    }
+  }
 }
