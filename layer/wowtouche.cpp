@@ -1,5 +1,5 @@
 // The window layer's key path: the layer's own keys, Qt's keys as the
-// game's key codes, and the X11 release that is held back.
+// game's key codes (one table), and the X11 release that is held back.
 #include "layer/prive/wowtouche.h"
 
 #include <QKeyEvent>
@@ -32,11 +32,11 @@ WowClavier::WowClavier(int32_t slot) : slot(slot) {
 
 // Called by the window's key-press handler for every key not the layer's.
 void WowClavier::Presse(const QKeyEvent *e) {
-  int32_t v = Wow_CodeVirtuel(e->key(), e->modifiers());
+  int16_t v = Wow_RecupCaractere(e->key(), e->modifiers());
   if (presente) {
     // deliberate: under X11 an auto-repeat may come as an unmarked release
     // and press of the same key sharing one timestamp; the pair is a repeat.
-    if (vk == v && horodatage != 0 && horodatage == e->timestamp()) {
+    if (code == v && horodatage != 0 && horodatage == e->timestamp()) {
       presente = false;
       minuterie.stop();
     } else {
@@ -47,10 +47,9 @@ void WowClavier::Presse(const QKeyEvent *e) {
   // Ctrl and a letter: the table's Ctrl row if it has one, else the letter
   // as without Ctrl. Its auto-repeat never runs the Ctrl row again (a held
   // Ctrl+N starts one new game).
-  int16_t code = Wow_RecupCaractere(v);
-  bool lettre = code >= 'A' && code <= 'Z';
+  bool lettre = v >= 'A' && v <= 'Z';
   if (lettre && (e->modifiers() & Qt::ControlModifier) && !e->isAutoRepeat() &&
-      Wow_TableAppelle(slot, WOW_TOUCHE_PRESSEE, static_cast<uint16_t>(WOW_TOUCHE_CTRL | code), 1, nullptr))
+      Wow_TableAppelle(slot, WOW_TOUCHE_PRESSEE, static_cast<uint16_t>(WOW_TOUCHE_CTRL | v), 1, nullptr))
     return;
   Touche(WOW_TOUCHE_PRESSEE, v);
 }
@@ -58,7 +57,7 @@ void WowClavier::Presse(const QKeyEvent *e) {
 // Called by the window's key-release handler for a real release of a key
 // not the layer's.
 void WowClavier::Relache(const QKeyEvent *e) {
-  int32_t v = Wow_CodeVirtuel(e->key(), e->modifiers());
+  int16_t v = Wow_RecupCaractere(e->key(), e->modifiers());
   if (v == 0) return;
   RelacheLivre();
   if (e->timestamp() == 0) {  // synthetic: never paired
@@ -66,7 +65,7 @@ void WowClavier::Relache(const QKeyEvent *e) {
     return;
   }
   presente = true;
-  vk = v;
+  code = v;
   horodatage = e->timestamp();
   minuterie.start();
 }
@@ -75,62 +74,50 @@ void WowClavier::RelacheLivre() {
   if (!presente) return;
   presente = false;
   minuterie.stop();
-  Touche(WOW_TOUCHE_RELACHEE, vk);
+  Touche(WOW_TOUCHE_RELACHEE, code);
 }
 
-void WowClavier::Touche(int32_t evnt, int32_t v) {
-  int16_t code = Wow_RecupCaractere(v);
-  Wow_TableAppelle(slot, evnt, static_cast<uint16_t>(code), 1, nullptr);
+void WowClavier::Touche(int32_t evnt, int16_t v) {
+  Wow_TableAppelle(slot, evnt, static_cast<uint16_t>(v), 1, nullptr);
 }
 
-// The arrows get the layer's own codes, every other key keeps its
-// virtual-key code.
-int16_t Wow_RecupCaractere(int32_t vk) {
-  switch (vk) {
-    case 38: return WOW_FLECHE_HAUTE;
-    case 40: return WOW_FLECHE_BASSE;
-    case 37: return WOW_FLECHE_GAUCHE;
-    case 39: return WOW_FLECHE_DROITE;
-    default: return static_cast<int16_t>(vk);
-  }
-}
-
-// Qt's key to the virtual-key code the game knows; 0 for a key it has none for.
-int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
+// Qt's key to the game's key code: the arrows as the layer's own codes,
+// every other key as its virtual-key code; 0 for a key the game has none for.
+int16_t Wow_RecupCaractere(int cle, Qt::KeyboardModifiers mod) {
   struct Cle {
     int qt;
-    int32_t vk;
+    int16_t code;
   };
   static const Cle cles[] = {
-      {Qt::Key_Backspace, 8},  // backspace
-      {Qt::Key_Tab, 9},        // tab
-      {Qt::Key_Backtab, 9},    // shift+tab
-      {Qt::Key_Return, 13},    // return
-      {Qt::Key_Enter, 13},     // keypad enter
-      {Qt::Key_Shift, 16},     // shift
-      {Qt::Key_Control, 17},   // control
-      {Qt::Key_Alt, 18},       // alt
-      {Qt::Key_Pause, 19},     // pause
-      {Qt::Key_CapsLock, 20},  // caps lock
-      {Qt::Key_Escape, 27},    // escape
-      {Qt::Key_Space, 32},     // space
-      {Qt::Key_PageUp, 33},    // page up
-      {Qt::Key_PageDown, 34},  // page down
-      {Qt::Key_End, 35},       // end
-      {Qt::Key_Home, 36},      // home
-      {Qt::Key_Left, 37},      // left arrow
-      {Qt::Key_Up, 38},        // up arrow
-      {Qt::Key_Right, 39},     // right arrow
-      {Qt::Key_Down, 40},      // down arrow
-      {Qt::Key_Insert, 45},    // insert
-      {Qt::Key_Delete, 46},    // delete
+      {Qt::Key_Backspace, 8},              // backspace
+      {Qt::Key_Tab, 9},                    // tab
+      {Qt::Key_Backtab, 9},                // shift+tab
+      {Qt::Key_Return, 13},                // return
+      {Qt::Key_Enter, 13},                 // keypad enter
+      {Qt::Key_Shift, 16},                 // shift
+      {Qt::Key_Control, 17},               // control
+      {Qt::Key_Alt, 18},                   // alt
+      {Qt::Key_Pause, 19},                 // pause
+      {Qt::Key_CapsLock, 20},              // caps lock
+      {Qt::Key_Escape, 27},                // escape
+      {Qt::Key_Space, 32},                 // space
+      {Qt::Key_PageUp, 33},                // page up
+      {Qt::Key_PageDown, 34},              // page down
+      {Qt::Key_End, 35},                   // end
+      {Qt::Key_Home, 36},                  // home
+      {Qt::Key_Left, WOW_FLECHE_GAUCHE},   // left arrow (virtual key 37)
+      {Qt::Key_Up, WOW_FLECHE_HAUTE},      // up arrow (38)
+      {Qt::Key_Right, WOW_FLECHE_DROITE},  // right arrow (39)
+      {Qt::Key_Down, WOW_FLECHE_BASSE},    // down arrow (40)
+      {Qt::Key_Insert, 45},                // insert
+      {Qt::Key_Delete, 46},                // delete
   };
   static_assert(sizeof cles / sizeof cles[0] == 22);
   for (const Cle &c : cles)
-    if (c.qt == cle) return c.vk;
+    if (c.qt == cle) return c.code;
   if (cle >= Qt::Key_0 && cle <= Qt::Key_9)
-    return (mod & Qt::KeypadModifier) ? 96 + (cle - Qt::Key_0) : cle;  // keypad digits 96..105
-  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return cle;                // upper-case letters
-  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return 112 + (cle - Qt::Key_F1);
+    return static_cast<int16_t>((mod & Qt::KeypadModifier) ? 96 + (cle - Qt::Key_0) : cle);  // keypad 96..105
+  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return static_cast<int16_t>(cle);  // upper-case letters
+  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return static_cast<int16_t>(112 + (cle - Qt::Key_F1));
   return 0;
 }

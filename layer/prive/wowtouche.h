@@ -19,11 +19,10 @@ enum WowToucheLayer {
 };
 WowToucheLayer Wow_ToucheLayerDe(const QKeyEvent *e);
 
-// Key translation: the virtual-key code of a Qt key (0 for a key the game
-// has no code for), and the layer's key code of a virtual key (the arrows
-// become 4096 to 4099, every other key stays as it is).
-int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod);
-int16_t Wow_RecupCaractere(int32_t vk);
+// The key code of a Qt key, from one table: the arrows as 4096 to 4099,
+// every other key as its virtual-key code (letters upper case, keypad
+// digits 96 to 105, F1 112); 0 for a key the game has no code for.
+int16_t Wow_RecupCaractere(int cle, Qt::KeyboardModifiers mod);
 
 // The key events of one window slot, delivered to its table. Under X11 an
 // auto-repeat may come as an unmarked release and press sharing one
@@ -38,11 +37,11 @@ class WowClavier {
   void RelacheLivre();
 
  private:
-  void Touche(int32_t evnt, int32_t vk);
+  void Touche(int32_t evnt, int16_t code);
 
   const int32_t slot;
   bool presente = false;  // a release is held back
-  int32_t vk = 0;
+  int16_t code = 0;
   quint64 horodatage = 0;
   QTimer minuterie;
 };
