@@ -138,8 +138,8 @@ void RejeuJeuDonne(const SPRJEU *jeu) {
 
 int32_t RejeuDemarre(HFEN hfen, const SPRJEU *jeu, const char *niveaux) {
   fichier_niveaux = niveaux;
-  RejeuEtatsEnregistre();
   RejeuJeuDonne(jeu);
+  RejeuEtatsEnregistre();  // after the table: the start state holds its sprite rows
   const char *chemin = FowRejeuDemande();
   if (!chemin) return 1;  // departs for safety: the viewer without a replay has nothing to show
   std::string faute = Charge(chemin);

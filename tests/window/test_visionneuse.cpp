@@ -21,7 +21,10 @@
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "engine/sprtache.h"
+#include "game/bomvt.h"
 #include "game/boulmvt.h"
+#include "game/raqboule.h"
+#include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
 #include "layer/prive/wowargs.h"
@@ -29,6 +32,7 @@
 #include "layer/wow.h"
 #include "mainwin/tuirejeu.h"
 #include "mainwin/tuiwin.h"
+#include "playfield/cblitdec.h"
 #include "support/monde.h"
 
 namespace {
@@ -50,10 +54,14 @@ bool Attend(P pred, int ms = 120000) {
 
 // A whole game played headless by keys: each serve with the right arrow,
 // the paddle run left for a while now and then, until the last life goes.
-// Gives the record's text.
+// Gives the record's text. The game starts from a fresh program's state, so
+// the record needs no start state of its own: the recorder is told only the
+// level file, and the viewer registers the start state as the program does.
 std::string PartieEnregistree() {
   MondeDebut(NIVEAUX);
-  JournalPrepare("NIVEAUX.DEC");
+  uint32_t taille = 0, somme = 0;
+  if (KbIdentiteDec("NIVEAUX.DEC", &taille, &somme) != 0) return "";
+  SprJournalNiveaux(taille, somme);
   SprMotSeg.idelai = 2;  // Turbo: the game watched at 1x is over sooner
   SprTacheInit();
   for (int n = 1; n < 60000 && SprMotSeg.phase != PHASE_FIN_DE_PARTIE; n++) {
@@ -106,9 +114,17 @@ class Visionneuse : public ::testing::Test {
     Wow_Args.rejoue.clear();
     DowAccelere(1);
   }
+  // The viewer started as the program starts it: no game table handed to
+  // the engine yet, and the counters a game keeps at their first values.
   void Demarre() {
     if (fen && WOWFENETREEVNT[DHHFEN].hwnd == fen) delete fen;
     Wow_FenetresFin();
+    SprJeu(nullptr);
+    COMPTEUR = 0;
+    NBBRIQUE = 0;
+    COMPTBOULER = 0;
+    BONUS_TYPE = 0;
+    RaqInitCompteur();
     SprDonneesInit();
     GowSystemeInit();
     WowSystemeInit();
@@ -128,7 +144,12 @@ class Visionneuse : public ::testing::Test {
     Demarre();
     if (HasFatalFailure()) return {};
     Touche(cle, t);
-    EXPECT_TRUE(Attend([] { return SprJournalRejeuTermine(); }, 600000)) << Titre();
+    // A game that goes past its recorded end has left its record: no need
+    // to wait any longer for it.
+    const int32_t total = SprJournalLu().resultat.passes;
+    EXPECT_TRUE(Attend(
+        [total] { return SprJournalRejeuTermine() || SprJournalPasseCourante() > total + 200; }, 300000));
+    EXPECT_TRUE(SprJournalRejeuTermine()) << "the game did not end where its record does: " << Titre();
     // The pass that ended the game runs to its end, and the game over's pass after it.
     int32_t p = SprJournalPasseCourante();
     EXPECT_TRUE(Attend([p] { return SprJournalPasseCourante() >= p + 2; }));
@@ -188,7 +209,7 @@ TEST_F(Visionneuse, TheTitleNamesTheFileTheProgressAndTheSpeed) {
   Touche(Qt::Key_3, "3");
   EXPECT_NE(Titre().find(" - 4x"), std::string::npos) << Titre();
   Touche(Qt::Key_8, "8");
-  ASSERT_TRUE(Attend([] { return SprJournalRejeuTermine(); }, 600000));
+  ASSERT_TRUE(Attend([] { return SprJournalRejeuTermine(); }, 300000));
   EXPECT_TRUE(Attend([&] {
     return Titre().find(" - pass " + total + " of " + total + " (100%) - 8x") != std::string::npos;
   })) << Titre();

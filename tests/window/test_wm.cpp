@@ -340,16 +340,11 @@ TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
   dialogue.hide();
 }
 
-// The game itself: another application taking the focus during play
-// pauses it as P does and stops the paddle, though the arrow was still
-// held; coming back leaves the pause, and an arrow ends it.
-TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
-  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
-  AutreAppli autre("tuilerondo-ailleurs");
-  ASSERT_GT(autre.pid, 0);
-  ASSERT_FALSE(autre.id.empty());
-
-  std::string d = DossierTemporaire() + "/focus";
+// The game in the folder named, on one level of bricks, started as main
+// starts it: the About dialog of the start closed, the window active, then
+// a held Right that serves and stays held. Sets *fen to the main window.
+void JoueAuServiceTenu(const std::string &nom, QMainWindow **fen) {
+  std::string d = DossierTemporaire() + "/" + nom;
   std::filesystem::create_directories(d + "/config");
   setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
   std::filesystem::current_path(d);
@@ -365,17 +360,31 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   });
   ferme.start();
   WowAppliInit();
-  QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
-  ASSERT_NE(fen, nullptr);
-  std::string id = Id(fen->winId());
+  *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
+  ASSERT_NE(*fen, nullptr);
+  std::string id = Id((*fen)->winId());
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
   ferme.stop();
   ASSERT_TRUE(ActiveFenetre(id)) << id;
-  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
-
+  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == *fen; }));
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
+}
+
+// The game itself: another application taking the focus during play
+// pauses it as P does and stops the paddle, though the arrow was still
+// held; coming back leaves the pause, and an arrow ends it.
+TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  AutreAppli autre("tuilerondo-ailleurs");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
+
+  QMainWindow *fen = nullptr;
+  JoueAuServiceTenu("focus", &fen);
+  if (HasFatalFailure()) return;
+  std::string id = Id(fen->winId());
   ASSERT_TRUE(ActiveFenetre(autre.id)) << autre.id;
   EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0; }))
       << SprMotSeg.phase << " " << SprMotSeg.direction;
@@ -400,32 +409,9 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
 // on unpaused (only another application pauses it).
 TEST(JeuWm, AnArrowReleasedIntoTheGamesOwnDialogStopsThePaddle) {
   if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
-  std::string d = DossierTemporaire() + "/focus-dialogue";
-  std::filesystem::create_directories(d + "/config");
-  setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
-  std::filesystem::current_path(d);
-  EcritFichierNiveaux("VEZODAZO.DEC", {"1111111111111111111\n"});
-  SprDonneesInit();
-  GowSystemeInit();
-  WowSystemeInit();
-  QTimer ferme;  // the About dialog of the start, closed as it shows
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
-  WowAppliInit();
-  QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
-  ASSERT_NE(fen, nullptr);
-  std::string id = Id(fen->winId());
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
-  ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
-  ferme.stop();
-  ASSERT_TRUE(ActiveFenetre(id)) << id;
-  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
-  Xdotool("keydown Right");  // serves, and stays held
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
+  QMainWindow *fen = nullptr;
+  JoueAuServiceTenu("focus-dialogue", &fen);
+  if (HasFatalFailure()) return;
 
   // The About dialog runs its own loop on this thread: the player's hands
   // are a thread of their own, which releases the arrow once the dialog is
