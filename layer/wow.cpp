@@ -71,7 +71,10 @@ class WowFenetre : public QMainWindow {
 
   // Program end: the window goes without its destroy event (the loop has
   // ended; no handler may run any more).
-  void Detache() { detachee = true; }
+  void Detache() {
+    detachee = true;
+    minuterie.stop();
+  }
 
   // The window's size follows the client's: fixed (no sizing border) or not.
   void Fixe(bool f) { fixe = f; }
@@ -163,6 +166,7 @@ class WowFenetre : public QMainWindow {
   // the table is told that no release will come while the focus is away.
   void focusOutEvent(QFocusEvent *e) override {
     QMainWindow::focusOutEvent(e);
+    if (detachee) return;  // the loop has ended: no handler runs
     clavier.RelacheLivre();
     Wow_TableAppelle(slot, WOW_FOCUS_PERDU, 0, 0, nullptr);
   }
