@@ -92,11 +92,11 @@ void Titre(HFEN hfen) {
   int32_t passe = SprJournalRejeuTermine() ? passes_rejeu : SprJournalPasseCourante();
   if (passe > passes_rejeu) passe = passes_rejeu;
   int32_t pourcent = passes_rejeu > 0 ? static_cast<int32_t>(int64_t{passe} * 100 / passes_rejeu) : 100;
-  char titre[160];
-  std::snprintf(titre, sizeof titre, "%s - replay of %s - pass %d of %d (%d%%) - %dx%s", SprMotSeg.appllib,
-                nom_rejeu.c_str(), passe, passes_rejeu, pourcent, vitesse,
-                SprJournalVisionnageArrete() ? " - paused" : "");
-  WowFenAssignTexte(hfen, titre);
+  char progres[96];
+  std::snprintf(progres, sizeof progres, " - pass %d of %d (%d%%) - %dx%s", passe, passes_rejeu, pourcent,
+                vitesse, SprJournalVisionnageArrete() ? " - paused" : "");
+  std::string titre = std::string(SprMotSeg.appllib) + " - replay of " + nom_rejeu + progres;
+  WowFenAssignTexte(hfen, titre.c_str());
 }
 
 // The viewer at speed v: the engine's waits are v times shorter, so it
