@@ -52,32 +52,6 @@ bool Attend(P pred, int ms = 120000) {
   return pred();
 }
 
-// A whole game played headless by keys: each serve with the right arrow,
-// the paddle run left for a while now and then, until the last life goes.
-// Gives the record's text. The game starts from a fresh program's state, so
-// the record needs no start state of its own: the recorder is told only the
-// level file, and the viewer registers the start state as the program does.
-std::string PartieEnregistree() {
-  MondeDebut(NIVEAUX);
-  uint32_t taille = 0, somme = 0;
-  if (KbIdentiteDec("NIVEAUX.DEC", &taille, &somme) != 0) return "";
-  SprJournalNiveaux(taille, somme);
-  SprMotSeg.idelai = 2;  // Turbo: the game watched at 1x is over sooner
-  SprTacheInit();
-  for (int n = 1; n < 60000 && SprMotSeg.phase != PHASE_FIN_DE_PARTIE; n++) {
-    int32_t phase = SprMotSeg.phase;
-    if (phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0) FlecheDroitePressee(DHHFEN);
-    else if (phase == PHASE_EN_PAUSE) FlecheDroiteRelachee(DHHFEN);
-    else if (phase == PHASE_JEU && n % 90 == 0) FlecheGauchePressee(DHHFEN);
-    else if (phase == PHASE_JEU && n % 90 == 40) FlecheGaucheRelachee(DHHFEN);
-    SprDelai();
-    SprPasse();
-  }
-  std::string texte = SprMotSeg.phase == PHASE_FIN_DE_PARTIE ? SprJournalTexte() : "";
-  MondeFin();
-  return texte;
-}
-
 // What a watched game ends on.
 struct Fin {
   int32_t score, niveau, vies, compteur, briques, raquette_x, boule_x, boule_y;
@@ -98,7 +72,7 @@ class Visionneuse : public ::testing::Test {
     fs::create_directories(d + "/config");
     setenv("XDG_DATA_HOME", (d + "/data").c_str(), 1);
     setenv("XDG_DATA_DIRS", (d + "/nulle-part").c_str(), 1);
-    texte = PartieEnregistree();
+    texte = PartieEnregistree(NIVEAUX);
     ASSERT_FALSE(texte.empty()) << "the recorded game did not end";
     setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
     fs::create_directories(d + "/vue");
