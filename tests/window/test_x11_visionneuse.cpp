@@ -117,7 +117,8 @@ TEST(VisionneuseX11, TheRealProgramWatchesAReplayToItsRecordedEndAtEightTimes) {
       },
       180000);
   EXPECT_EQ(vu, attendu) << Titre();
-  EXPECT_NE(Titre().find("(100%) - 8x"), std::string::npos) << Titre();
+  // The title catches up at its next refresh.
+  EXPECT_TRUE(Attend([&] { return Titre().find("(100%) - 8x") != std::string::npos; }, 30000)) << Titre();
 
   p.terminate();  // the close request, as the close box
   EXPECT_TRUE(p.waitForFinished(30000));
