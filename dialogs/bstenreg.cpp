@@ -226,7 +226,7 @@ bool BestEcrit() {
 // its own buffers, so that it never meets a game over's write in progress.
 bool BestEcritVitesse() {
   char nom[8], texte[12];
-  std::strcpy(nom, VITESSE);
+  std::snprintf(nom, sizeof nom, "%s", VITESSE);
   std::snprintf(texte, sizeof texte, "%d", SprMotSeg.idelai.load());
   SGOWVAR v = {nom, "1", texte, sizeof texte};
   return GowVarEcritLot(SprMotSeg.applnom, &v, 1, nullptr) == 0;

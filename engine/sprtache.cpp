@@ -1,10 +1,13 @@
 // Engine task loop and phase machine.
 //
-// Every store of SprMotSeg.phase is in this file. Both threads make them. The window thread stores a pause or
-// an end of pause only by compare-and-exchange from the phase it tested, and
-// a new game with a plain store at any time. The engine stores the phase that
-// ends a phase action by compare-and-exchange from the phase it acted on, so
-// a new game chosen during a long action (the life-loss animation) stands.
+// The phase is stored by the calls of this file and by the record's read
+// points (engine/sprjournal.cpp), through which the engine makes its own
+// stores and which, while a replay plays, store the recorded ones. The
+// window thread stores a pause or an end of pause only by
+// compare-and-exchange from the phase it tested, and a new game with a plain
+// store at any time. The engine stores the phase that ends a phase action by
+// compare-and-exchange from the phase it acted on, so a new game chosen
+// during a long action (the life-loss animation) stands.
 #include "engine/sprtache.h"
 
 #include "engine/sprdata.h"
@@ -123,7 +126,7 @@ void SprPasse() {
     case PHASE_FIN_DE_PARTIE:
       Action(&SPRJEU::fin_de_partie);
       if (majscr) {
-        // a replay, and a game started past level 1, enter no best score
+        // a game started past level 1 enters no best score; a replay's table has none
         if (SprJournalMeilleurPermis() && jeu && jeu->meilleur_score)
           jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
         SprJournalSauve();

@@ -11,6 +11,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -39,6 +40,8 @@ thread_local Tache *tache_courante = nullptr;
 thread_local long attentes_faites = 0;
 
 const size_t PILE_MIN = 256 * 1024;  // Linux refuses smaller; text drawing needs ~100 KiB
+
+std::atomic<int> acceleration{1};  // DowAccelere's factor
 
 std::mutex journal_verrou;
 bool attentes_fictives = false;
@@ -119,15 +122,18 @@ int WowAttend(long ms) {
     return 0;
   }
   if (ms < 0) ms = 0;
+  const std::chrono::microseconds duree(ms * 1000 / acceleration.load(std::memory_order_relaxed));
   Tache *t = tache_courante;
   if (!t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_for(duree);
     return 0;
   }
   std::unique_lock<std::mutex> l(t->verrou);
-  if (t->reveil.wait_for(l, std::chrono::milliseconds(ms), [t] { return t->arret; })) throw DowArret{};
+  if (t->reveil.wait_for(l, duree, [t] { return t->arret; })) throw DowArret{};
   return 0;
 }
+
+void DowAccelere(int facteur) { acceleration.store(facteur >= 1 ? facteur : 1, std::memory_order_relaxed); }
 
 void DowArretToutes() {
   for (int i = 0; i < DOW_NBTACHE; i++)

@@ -10,6 +10,10 @@ extern int32_t DOWTACHEIDPRESENT[DOW_NBTACHE];
 int DowCreeTache(int *id, int taille, int (*routine)(int), void *param);
 int DowDetruitTache(int id);
 int WowAttend(long ms);
+// Every task's waits last ms / facteur from now on (1: as asked). The
+// waits are still counted one by one, so what a task does between them is
+// the same at any factor; only the time between passes changes.
+void DowAccelere(int facteur);
 // How many waits the calling thread has begun since it started (the game's
 // record places a change by the waits of the pass it came in).
 long DowAttentesFaites();

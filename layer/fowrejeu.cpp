@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 
 #include <algorithm>
 #include <atomic>
@@ -24,10 +24,11 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "layer/fowfic.h"
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,32 @@ std::string Verdict(std::string dit, int statut) {
   return nl == std::string::npos ? dit : dit.substr(nl + 1);
 }
 
+// The verdict, carried to the window thread by a posted event (which Qt
+// deletes once delivered).
+QEvent::Type TypeVerdict() {
+  static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return t;
+}
+struct EvVerdict : QEvent {
+  EvVerdict(void (*f)(const char *), std::string texte)
+      : QEvent(TypeVerdict()), fini(f), faute(std::move(texte)) {}
+  void (*fini)(const char *);
+  std::string faute;
+};
+// Made on the window thread by the check's start, a child of the
+// application: the verdict is heard there, once this thread is joined.
+struct Recepteur : QObject {
+  using QObject::QObject;
+  bool event(QEvent *e) override {
+    if (e->type() != TypeVerdict()) return QObject::event(e);
+    auto *v = static_cast<EvVerdict *>(e);
+    FowRejeuControleFin();
+    v->fini(v->faute.c_str());
+    return true;
+  }
+};
+Recepteur *recepteur = nullptr;
+
 // On the reading thread: the child's output to its end, then the child.
 void LitLeControle(int tube, void (*fini)(const char *faute)) {
   std::string dit;
@@ -206,16 +233,9 @@ void LitLeControle(int tube, void (*fini)(const char *faute)) {
     while (::waitpid(controle_pid, &statut, 0) < 0 && errno == EINTR) {}
     controle_pid = -1;
   }
-  std::string faute = Verdict(dit, statut);
   // On the window thread: this thread, which ends just after, is joined
   // before the game hears the verdict.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [fini, faute] {
-        FowRejeuControleFin();
-        fini(faute.c_str());
-      },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(recepteur, new EvVerdict(fini, Verdict(dit, statut)));
 }
 
 }  // namespace
@@ -260,6 +280,7 @@ int FowRejeuControleLance(const char *chemin, void (*fini)(const char *faute)) {
     return -1;
   }
   controle_pid = pid;
+  if (!recepteur) recepteur = new Recepteur(QCoreApplication::instance());
   controle_lecteur = new std::thread(LitLeControle, tube[0], fini);
   // The check ends with the viewer, whichever comes first.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,

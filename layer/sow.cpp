@@ -41,7 +41,7 @@
 #include <thread>
 
 #include "layer/gowvar.h"
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace {
 

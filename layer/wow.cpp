@@ -1,6 +1,6 @@
 // Window layer over Qt: the five slots, window creation with menu and icon,
-// the event dispatch with its first-match rule, key codes, placement,
-// posting and quitting.
+// the event dispatch with its first-match rule, placement, posting and
+// quitting. The key path is wowtouche.cpp's, the signals wowsignal.cpp's.
 //
 // Each window slot gets one QMainWindow whose client widget shows the window
 // surface. Qt events become the layer's event codes in the window's own
@@ -9,13 +9,8 @@
 // the window thread, so a post from the engine task never touches a widget.
 #include "layer/wow.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
-#include <cerrno>
 
 #include <QAction>
 #include <QApplication>
@@ -29,17 +24,17 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/gowvue.h"
+#include "layer/prive/wowargs.h"
 #include "layer/prive/wowslots.h"
+#include "layer/prive/wowtouche.h"
 #include "layer/prive/wowx11.h"
 #include "layer/prive/wowzoom.h"
-#include "layer/wowargs.h"
 #include "resources/menu.h"
 
 WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
@@ -47,27 +42,9 @@ WOW_FENETRE WOWFENETREEVNT[WOW_NBFENETRE];
 namespace {
 
 enum { CLIENT_TX = 580, CLIENT_TY = 384 };  // the client area below the menu bar
-enum { DELAI_RELACHE_MS = 10 };             // how long an unmarked X11 release is held back
 // The frame and title bar a window manager typically adds, for the automatic
 // zoom before the window shows (its real frame is known only once it does).
 enum { CADRE_TX = 8, CADRE_TY = 32 };
-
-// The layer's own keys, taken before the window's table sees them.
-enum ToucheLayer { AUCUNE, ZOOM_PLUS, ZOOM_MOINS, ZOOM_AUTO, PLEIN_ECRAN };
-
-ToucheLayer ToucheLayerDe(const QKeyEvent *e) {
-  bool ctrl = e->modifiers() & Qt::ControlModifier;
-  bool alt = e->modifiers() & Qt::AltModifier;
-  switch (e->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:  // Ctrl and the key of '+' without Shift
-      return ctrl ? ZOOM_PLUS : AUCUNE;
-    case Qt::Key_Minus: return ctrl ? ZOOM_MOINS : AUCUNE;
-    case Qt::Key_0: return ctrl ? ZOOM_AUTO : AUCUNE;
-    case Qt::Key_F11: return ctrl || alt ? AUCUNE : PLEIN_ECRAN;
-    default: return AUCUNE;
-  }
-}
 
 // Quit asked (and its code), for a quit asked before the loop runs.
 bool quitte_demande = false;
@@ -75,26 +52,29 @@ int quitte_code = 0;
 
 int32_t SlotValide(HFEN hfen) { return hfen < WOW_NBFENETRE ? static_cast<int32_t>(hfen) : -1; }
 
-// A release held back under X11: dropped if the auto-repeat press that
-// pairs with it comes first.
-struct RelacheEnAttente {
-  bool presente;
-  int32_t vk;
-  quint64 horodatage;
-};
-
 // The window of one slot: its Qt events become the layer's events.
 class WowFenetre : public QMainWindow {
  public:
-  WowFenetre(int32_t slot) : slot(slot) {
-    relache_timer.setSingleShot(true);
-    relache_timer.setInterval(DELAI_RELACHE_MS);
-    QObject::connect(&relache_timer, &QTimer::timeout, this, [this] { RelacheLivre(); });
+  WowFenetre(int32_t slot) : slot(slot), clavier(slot) {
+    QObject::connect(&minuterie, &QTimer::timeout, this,
+                     [this] { Wow_TableAppelle(this->slot, WOW_MINUTERIE, 0, 0, nullptr); });
+  }
+
+  // WowMinuterie: WOW_MINUTERIE every ms milliseconds, none for 0.
+  void Minuterie(int32_t ms) {
+    if (ms <= 0) {
+      minuterie.stop();
+      return;
+    }
+    minuterie.start(ms);
   }
 
   // Program end: the window goes without its destroy event (the loop has
   // ended; no handler may run any more).
-  void Detache() { detachee = true; }
+  void Detache() {
+    detachee = true;
+    minuterie.stop();
+  }
 
   // The window's size follows the client's: fixed (no sizing border) or not.
   void Fixe(bool f) { fixe = f; }
@@ -168,36 +148,27 @@ class WowFenetre : public QMainWindow {
   }
 
   void keyPressEvent(QKeyEvent *e) override {
-    if (ToucheLayer t = ToucheLayerDe(e); t != AUCUNE) {
+    if (WowToucheLayer t = Wow_ToucheLayerDe(e); t != WOW_TL_AUCUNE) {
       ToucheLayerAgit(t, e->isAutoRepeat());
       return;
     }
-    int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
-    if (relache.presente) {
-      // deliberate: under X11 an auto-repeat may come as an unmarked release
-      // and press of the same key sharing one timestamp; the pair is a repeat.
-      if (relache.vk == vk && relache.horodatage != 0 && relache.horodatage == e->timestamp()) {
-        relache.presente = false;
-        relache_timer.stop();
-      } else {
-        RelacheLivre();
-      }
-    }
-    if (vk != 0) Touche(WOW_TOUCHE_PRESSEE, vk);
+    clavier.Presse(e);
   }
 
   void keyReleaseEvent(QKeyEvent *e) override {
-    if (e->isAutoRepeat()) return;           // X11's marked repeat: the key is still held
-    if (ToucheLayerDe(e) != AUCUNE) return;  // the layer's: its press never reached the table
-    int32_t vk = Wow_CodeVirtuel(e->key(), e->modifiers());
-    if (vk == 0) return;
-    RelacheLivre();
-    if (e->timestamp() == 0) {  // synthetic: never paired
-      Touche(WOW_TOUCHE_RELACHEE, vk);
-      return;
-    }
-    relache = {true, vk, e->timestamp()};
-    relache_timer.start();
+    if (e->isAutoRepeat()) return;                      // X11's marked repeat: the key is still held
+    if (Wow_ToucheLayerDe(e) != WOW_TL_AUCUNE) return;  // the layer's: its press never reached the table
+    clavier.Relache(e);
+  }
+
+  // Any loss of the keyboard (to a dialog or a menu of the game, or to
+  // another application): a release held back is the key's last word, and
+  // the table is told that no release will come while the focus is away.
+  void focusOutEvent(QFocusEvent *e) override {
+    QMainWindow::focusOutEvent(e);
+    if (detachee) return;  // the loop has ended: no handler runs
+    clavier.RelacheLivre();
+    Wow_TableAppelle(slot, WOW_FOCUS_PERDU, 0, 0, nullptr);
   }
 
   void closeEvent(QCloseEvent *e) override {
@@ -246,32 +217,20 @@ class WowFenetre : public QMainWindow {
   // back to the automatic one; each is the player's choice, stored at exit.
   // In full screen the field already takes all it can: they do nothing.
   // F11 toggles full screen (its auto-repeat does not).
-  void ToucheLayerAgit(ToucheLayer t, bool repetition) {
+  void ToucheLayerAgit(WowToucheLayer t, bool repetition) {
     GowVue *v = Vue();
     if (!v) return;
-    if (t == PLEIN_ECRAN) {
+    if (t == WOW_TL_PLEIN_ECRAN) {
       if (!repetition) PleinEcran(!plein);
       return;
     }
     if (plein) return;
     int z = v->ZoomActuel();
-    if (t == ZOOM_PLUS) zoom_choisi = z < ZOOM_MAX ? z + 1 : ZOOM_MAX;
-    else if (t == ZOOM_MOINS) zoom_choisi = z > ZOOM_MIN ? z - 1 : ZOOM_MIN;
+    if (t == WOW_TL_ZOOM_PLUS) zoom_choisi = z < ZOOM_MAX ? z + 1 : ZOOM_MAX;
+    else if (t == WOW_TL_ZOOM_MOINS) zoom_choisi = z > ZOOM_MIN ? z - 1 : ZOOM_MIN;
     else zoom_choisi = 0;
     Wow_ZoomChoisi(zoom_choisi);
     ZoomMet();
-  }
-
-  void Touche(int32_t evnt, int32_t vk) {
-    int16_t code = Wow_RecupCaractere(this, vk, 0);
-    Wow_TableAppelle(slot, evnt, static_cast<uint16_t>(code), 1, nullptr);
-  }
-
-  void RelacheLivre() {
-    if (!relache.presente) return;
-    relache.presente = false;
-    relache_timer.stop();
-    Touche(WOW_TOUCHE_RELACHEE, relache.vk);
   }
 
   void Poste(uint32_t code) {
@@ -287,8 +246,8 @@ class WowFenetre : public QMainWindow {
   bool plein = false;
   int zoom_choisi = 0;  // 0: the automatic zoom
   QPoint position_attente{INT32_MIN, INT32_MIN};
-  RelacheEnAttente relache = {false, 0, 0};
-  QTimer relache_timer;
+  WowClavier clavier;
+  QTimer minuterie;
 };
 
 // Receives every posted code on the window thread and hands it to the
@@ -365,32 +324,6 @@ QWidget *ClientCree(QMainWindow *fen) {
   QWidget *client = new GowVue(fen);
   client->setFixedSize(CLIENT_TX, CLIENT_TY);
   return client;
-}
-
-// Self-pipe of SIGINT, SIGTERM and SIGHUP: the handler only writes one byte.
-int signal_tube[2] = {-1, -1};
-
-void SignalRecu(int) {
-  int e = errno;
-  char c = 1;
-  ssize_t n = write(signal_tube[1], &c, 1);
-  (void)n;
-  errno = e;
-}
-
-// On the window thread, after a signal: the close request of every window,
-// the same path as the close box.
-void SignalTraite() {
-  char tampon[16];
-  while (read(signal_tube[0], tampon, sizeof tampon) > 0) {}
-  bool une_fenetre = false;
-  for (int s = 0; s < WOW_NBFENETRE; s++) {
-    WowFenetre *f = dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd);
-    if (!f) continue;
-    une_fenetre = true;
-    f->close();
-  }
-  if (!une_fenetre) WowMsgPosteMessageQuit(0);  // nothing to ask: end the loop
 }
 
 // The application's state changed: when another application takes the
@@ -530,6 +463,11 @@ void WowFenAssignTexte(HFEN hfen, const char *texte) {
   WOWFENETREEVNT[s].hwnd->setWindowTitle(QString::fromUtf8(texte ? texte : ""));
 }
 
+void WowMinuterie(HFEN hfen, int32_t ms) {
+  int32_t s = SlotValide(hfen);
+  if (WowFenetre *f = s < 0 ? nullptr : dynamic_cast<WowFenetre *>(WOWFENETREEVNT[s].hwnd)) f->Minuterie(ms);
+}
+
 // Moves the window's top left corner (its frame's) to screen pixel (x, y).
 void WowFenetrePosition(HFEN hfen, int32_t x, int32_t y) {
   int32_t s = SlotValide(hfen);
@@ -594,78 +532,6 @@ void WowMsgPosteMessageQuitCode(HFEN hfen, int32_t code) {
   quitte_demande = true;
   quitte_code = code;
   QCoreApplication::exit(code);
-}
-
-// Called by the window's key handlers: the arrows get the layer's own
-// codes, every other key keeps its virtual-key code.
-int16_t Wow_RecupCaractere(QWidget *fenetre, int32_t vk, int32_t donnees) {
-  switch (vk) {
-    case 38: return WOW_FLECHE_HAUTE;
-    case 40: return WOW_FLECHE_BASSE;
-    case 37: return WOW_FLECHE_GAUCHE;
-    case 39: return WOW_FLECHE_DROITE;
-    default: return static_cast<int16_t>(vk);
-  }
-}
-
-// Qt's key to the virtual-key code the game knows; 0 for a key it has none for.
-int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod) {
-  struct Cle {
-    int qt;
-    int32_t vk;
-  };
-  static const Cle cles[] = {
-      {Qt::Key_Backspace, 8},  // backspace
-      {Qt::Key_Tab, 9},        // tab
-      {Qt::Key_Backtab, 9},    // shift+tab
-      {Qt::Key_Return, 13},    // return
-      {Qt::Key_Enter, 13},     // keypad enter
-      {Qt::Key_Shift, 16},     // shift
-      {Qt::Key_Control, 17},   // control
-      {Qt::Key_Alt, 18},       // alt
-      {Qt::Key_Pause, 19},     // pause
-      {Qt::Key_CapsLock, 20},  // caps lock
-      {Qt::Key_Escape, 27},    // escape
-      {Qt::Key_Space, 32},     // space
-      {Qt::Key_PageUp, 33},    // page up
-      {Qt::Key_PageDown, 34},  // page down
-      {Qt::Key_End, 35},       // end
-      {Qt::Key_Home, 36},      // home
-      {Qt::Key_Left, 37},      // left arrow
-      {Qt::Key_Up, 38},        // up arrow
-      {Qt::Key_Right, 39},     // right arrow
-      {Qt::Key_Down, 40},      // down arrow
-      {Qt::Key_Insert, 45},    // insert
-      {Qt::Key_Delete, 46},    // delete
-  };
-  static_assert(sizeof cles / sizeof cles[0] == 22);
-  for (const Cle &c : cles)
-    if (c.qt == cle) return c.vk;
-  if (cle >= Qt::Key_0 && cle <= Qt::Key_9)
-    return (mod & Qt::KeypadModifier) ? 96 + (cle - Qt::Key_0) : cle;  // keypad digits 96..105
-  if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return cle;                // upper-case letters
-  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return 112 + (cle - Qt::Key_F1);
-  return 0;
-}
-
-// Called by main once the application exists: SIGINT and SIGTERM become the
-// windows' close requests, handled on the window thread. So does SIGHUP, sent
-// when the terminal the game was started from closes: the game ends as
-// asked, with its settings stored, instead of being killed.
-void Wow_SignauxInstalle() {
-  if (signal_tube[0] != -1) return;
-  if (pipe2(signal_tube, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  QSocketNotifier *n = new QSocketNotifier(signal_tube[0], QSocketNotifier::Read, qApp);
-  QObject::connect(n, &QSocketNotifier::activated, qApp, [] { SignalTraite(); });
-  struct sigaction sa = {};
-  sa.sa_handler = SignalRecu;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  // Started under nohup, the program keeps SIGHUP ignored, as it was asked.
-  struct sigaction avant = {};
-  if (sigaction(SIGHUP, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN) sigaction(SIGHUP, &sa, nullptr);
 }
 
 // The message loop: runs until a quit is asked, and returns its code. A

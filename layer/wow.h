@@ -28,3 +28,6 @@ void WowMsgPosteMessageQuit(HFEN hfen);
 // The same with an exit code of the caller's choosing: a start-up that
 // fails ends the program with a non-zero status.
 void WowMsgPosteMessageQuitCode(HFEN hfen, int32_t code);
+// Delivers WOW_MINUTERIE to the window of slot hfen every ms milliseconds
+// (0 stops it), on the window thread.
+void WowMinuterie(HFEN hfen, int32_t ms);

@@ -1,7 +1,7 @@
 // Command line: the options the program takes, parsed with Qt's parser
 // before any application object exists, so that help, version and usage
 // errors need no display and never open a window.
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 #include <QCommandLineParser>
 #include <QString>

@@ -7,11 +7,12 @@
 #include "layer/fowrejeu.h"
 #include "layer/gow.h"
 #include "layer/prive/gowtab.h"
+#include "layer/prive/wowargs.h"
+#include "layer/prive/wowsignal.h"
 #include "layer/prive/wowslots.h"
 #include "layer/prive/wowzoom.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
-#include "layer/wowargs.h"
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop

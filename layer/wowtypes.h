@@ -36,6 +36,7 @@ enum : int32_t {
   WOW_MENU = 510,
   WOW_FERME = 511,
   WOW_APPLI_INACTIVE = 513,  // another application took the focus
+  WOW_FOCUS_PERDU = 514,     // the window lost the keyboard (a dialog, a menu or another application)
   WOW_USER = 1024,
 };
 
@@ -54,3 +55,7 @@ enum : int32_t {
   WOW_FLECHE_GAUCHE = 4098,
   WOW_FLECHE_DROITE = 4099,
 };
+
+// A letter pressed with Ctrl comes as WOW_TOUCHE_CTRL | its code to a
+// table that has a row for it, else as the letter alone.
+enum : int32_t { WOW_TOUCHE_CTRL = 8192 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "layer/gowvar.h"
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace {
 

@@ -40,9 +40,9 @@ bool RejeuVerifie(SJOURNALRESULTAT *r, std::string *message) {
 // as fast as the machine goes and its end compared with the stated result.
 // 0 when they match, 1 when not, 2 when the file cannot be checked here.
 int WowAppliVerifie(const char *chemin) {
-  SprJeu(&JeuTuilerondo);
-  RejeuEtatsEnregistre();
+  RejeuJeuDonne(&JeuTuilerondo);  // a replay enters no best score
   fd = KbLitInitDec(TuiFichierNiveaux());
+  JournalPrepare(TuiFichierNiveaux());  // the start state, after the table; the file's identity
   std::string faute =
       fd ? RejeuCharge(chemin) : std::string("cannot open the level file ") + TuiFichierNiveaux();
   if (!faute.empty()) {

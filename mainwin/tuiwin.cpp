@@ -13,18 +13,19 @@
 #include "dialogs/bstenreg.h"
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
-#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
 #include "layer/fow.h"
 #include "layer/fowfic.h"
+#include "layer/fowrejeu.h"
 #include "layer/gow.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
 #include "mainwin/tuirejeu.h"
 #include "playfield/cblitdec.h"
+#include "resources/chaines.h"
 #include "resources/dialogues.h"
 #include "score/scoreaff.h"
 #include "tools/niveaux.h"
@@ -53,37 +54,73 @@ const SPRJEU JeuTuilerondo = {
 // clang-format off
 // The main window's event table: the first matching row wins.
 const WOW_EVNTFONCTION FenetrePrinFonction[] = {
-    // evnt                id                  fct
-    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_GAUCHE,  FlecheGauchePressee},   // left arrow down
-    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_DROITE,  FlecheDroitePressee},   // right arrow down
-    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,  FlecheGaucheRelachee},  // left arrow up
-    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,  FlecheDroiteRelachee},  // right arrow up
-    {WOW_TOUCHE_PRESSEE,   'P',                PausePressee},          // P, either case
-    {WOW_TOUCHE_PRESSEE,   'M',                SowBascule},            // M: sound off or on
-    {WOW_APPLI_INACTIVE,   0,                  AppliQuittee},          // another application took the focus
-    {WOW_CREE,             0,                  Create},                // window created
-    {WOW_USER,             0,                  User},                  // start-up
-    {WOW_MENU,             IDM_NOUVEAU,        NouveauJeu},            // Game, New
-    {WOW_MENU,             IDM_APROPOS,        MenApropos},            // Info, About
-    {WOW_MENU,             IDM_OPTIONS,        Option},                // Options
-    {WOW_MENU,             IDM_QUITTER,        Quitter},               // Game, Quit
-    {WOW_MENU,             IDM_BESTOF,         BestOf},                // Info, Best of
-    {WOW_MENU,             IDM_COMMENT,        HowToPlay},             // Info, How to play
-    {WOW_PEINT,            0,                  Paint},                 // repaint
-    {WOW_FERME,            0,                  Quitter},               // close box
-    {WOW_DETRUIT,          0,                  FenetreDetruit},        // window destroyed
-    {MSG_PLUS_DE_NIVEAU,   0,                  PlusDeNiveau},          // level file gone
-    {WOW_TOUCHE_PRESSEE,   27,                 EchapPressee},          // Escape (a replay only)
+    // evnt                id                        fct
+    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_GAUCHE,        FlecheGauchePressee},   // left arrow down
+    {WOW_TOUCHE_PRESSEE,   WOW_FLECHE_DROITE,        FlecheDroitePressee},   // right arrow down
+    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_GAUCHE,        FlecheGaucheRelachee},  // left arrow up
+    {WOW_TOUCHE_RELACHEE,  WOW_FLECHE_DROITE,        FlecheDroiteRelachee},  // right arrow up
+    {WOW_TOUCHE_PRESSEE,   'P',                      PausePressee},          // P, either case
+    {WOW_TOUCHE_PRESSEE,   'M',                      SowBascule},            // M: sound off or on
+    {WOW_TOUCHE_PRESSEE,   WOW_TOUCHE_CTRL | 'N',    NouveauJeu},            // Ctrl+N: Game, New
+    {WOW_TOUCHE_PRESSEE,   WOW_TOUCHE_CTRL | 'Q',    Quitter},               // Ctrl+Q: Game, Quit
+    {WOW_APPLI_INACTIVE,   0,                        AppliQuittee},          // another application took the focus
+    {WOW_FOCUS_PERDU,      0,                        FocusPerdu},            // the window lost the keyboard
+    {WOW_CREE,             0,                        Create},                // window created
+    {WOW_USER,             0,                        User},                  // start-up
+    {WOW_MENU,             IDM_NOUVEAU,              NouveauJeu},            // Game, New
+    {WOW_MENU,             IDM_APROPOS,              MenApropos},            // Info, About
+    {WOW_MENU,             IDM_OPTIONS,              Option},                // Options
+    {WOW_MENU,             IDM_QUITTER,              Quitter},               // Game, Quit
+    {WOW_MENU,             IDM_BESTOF,               BestOf},                // Info, Best of
+    {WOW_MENU,             IDM_COMMENT,              HowToPlay},             // Info, How to play
+    {WOW_PEINT,            0,                        Paint},                 // repaint
+    {WOW_FERME,            0,                        Quitter},               // close box
+    {WOW_DETRUIT,          0,                        FenetreDetruit},        // window destroyed
+    {MSG_PLUS_DE_NIVEAU,   0,                        PlusDeNiveau},          // level file gone
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
+
+// The same window while a replay is watched (--replay): the record alone
+// plays the game, so no key reaches the paddle and nothing is stored.
+const WOW_EVNTFONCTION RejeuFonction[] = {
+    // evnt                id                        fct
+    {WOW_TOUCHE_PRESSEE,   'P',                      RejeuPausePressee},     // P: the viewing pauses or goes on
+    {WOW_TOUCHE_PRESSEE,   '1',                      RejeuVitesse1},         // 1: at the recorded pace
+    {WOW_TOUCHE_PRESSEE,   '2',                      RejeuVitesse2},         // 2: twice as fast
+    {WOW_TOUCHE_PRESSEE,   '4',                      RejeuVitesse4},         // 4: four times
+    {WOW_TOUCHE_PRESSEE,   '8',                      RejeuVitesse8},         // 8: eight times
+    {WOW_TOUCHE_PRESSEE,   'M',                      SowBascule},            // M: sound off or on
+    {WOW_TOUCHE_PRESSEE,   27,                       Quitter},               // Escape: the viewing ends
+    {WOW_TOUCHE_PRESSEE,   WOW_TOUCHE_CTRL | 'Q',    Quitter},               // Ctrl+Q: Game, Quit
+    {WOW_APPLI_INACTIVE,   0,                        RejeuAppliQuittee},     // another application took the focus
+    {WOW_MINUTERIE,        0,                        RejeuMinuterie},        // the title's progress, the mark
+    {WOW_CREE,             0,                        Create},                // window created
+    {WOW_USER,             0,                        UserRejeu},             // start-up
+    {WOW_MENU,             IDM_APROPOS,              MenApropos},            // Info, About
+    {WOW_MENU,             IDM_QUITTER,              Quitter},               // Game, Quit
+    {WOW_MENU,             IDM_BESTOF,               BestOf},                // Info, Best of
+    {WOW_MENU,             IDM_COMMENT,              HowToPlay},             // Info, How to play
+    {WOW_PEINT,            0,                        PaintRejeu},            // repaint, and the mark
+    {WOW_FERME,            0,                        Quitter},               // close box
+    {WOW_DETRUIT,          0,                        FenetreDetruit},        // window destroyed
+    {MSG_PLUS_DE_NIVEAU,   0,                        PlusDeNiveau},          // level file gone
+};
+static_assert(sizeof(RejeuFonction) / sizeof(RejeuFonction[0]) == NB_REJEUFONCTION);
 // clang-format on
 
+namespace {
+bool visionneuse = false;  // a replay is watched: the viewer's table was registered
+}  // namespace
+
 // Called by the window layer before its loop: settings read, the main
-// window registered, made and sized.
+// window registered (with the viewer's table when a replay is asked for),
+// made and sized.
 void WowAppliInit() {
   BestLit();
   GowInitHasard();
-  WowFenetreTableReponse(ID_FENPRIN, NB_FENPRIN, FenetrePrinFonction, nullptr);
+  visionneuse = FowRejeuDemande() != nullptr;
+  if (visionneuse) WowFenetreTableReponse(ID_FENPRIN, NB_REJEUFONCTION, RejeuFonction, nullptr);
+  else WowFenetreTableReponse(ID_FENPRIN, NB_FENPRIN, FenetrePrinFonction, nullptr);
   DHHFEN = WowFenetreStandardCree(ID_FENPRIN, SprMotSeg.appllib, &hfenClient, 2);
   int32_t tx = FENPRIN_TX, ty = FENPRIN_TY;
   WowXYFenetreDeGraphic(DHHFEN, &tx, &ty);
@@ -93,7 +130,7 @@ void WowAppliInit() {
 // Called by the window layer after its loop: the best scores and the speed
 // are stored.
 void WowAppliTermine() {
-  if (!SprJournalRejeu()) BestEcrit();  // watching a replay stores nothing
+  if (!visionneuse) BestEcrit();  // watching a replay stores nothing
 }
 
 const char *TuiFichierNiveaux() { return FICHIER_NIVEAUX; }
@@ -135,11 +172,10 @@ void ChargeImages(HFEN hfen) {
       WowAlarm(hfen, MSG_FICHIER, "Chargement sprite", 0, 'E');
   }
 }
-}  // namespace
 
-// WOW_USER, posted by Create: surfaces, pictures, level file, engine task
-// and the About dialog. Returns 1 when the level file cannot be opened.
-int32_t User(HFEN hfen) {
+// Start-up steps of User: surfaces, pictures and the level file. False
+// when the level file cannot be opened (the alert is up, the end asked).
+bool Prepare(HFEN hfen) {
   SSPRMOTSEG &m = SprMotSeg;
   GowInitHasard();
   WowFenetrePosition(DHHFEN, 20, 20);
@@ -152,7 +188,7 @@ int32_t User(HFEN hfen) {
   if (NiveauxRefuses()) {
     WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
     WowMsgPosteMessageQuitCode(hfen, 1);
-    return 1;
+    return false;
   }
   fd = KbLitInitDec(FICHIER_NIVEAUX);
   if (!fd) {
@@ -162,20 +198,56 @@ int32_t User(HFEN hfen) {
     WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
     // departs for safety: the program ends with a failure status, not 0
     WowMsgPosteMessageQuitCode(hfen, 1);
-    return 1;
+    return false;
   }
   m.dessine = 1;
-  SprJeu(&JeuTuilerondo);
-  if (RejeuDemarre(hfen) != 0) {  // a replay that cannot be shown here
-    WowMsgPosteMessageQuitCode(hfen, 1);
-    return 1;
-  }
-  // The panel's layout, once for every level, before the engine runs: the
-  // repaint reads it on this thread while the engine draws the panel.
+  return true;
+}
+
+// Start-up step of a game: --start-level N, checked against the level
+// file's count; past its last level, the alert and the end with a failure
+// status. False then.
+bool NiveauDepartPose(HFEN hfen) {
+  std::string faute = RejeuNiveauDepart(FowRejeuNiveauDepart());
+  if (faute.empty()) return true;
+  std::fprintf(stderr, "tuilerondo: %s\n", faute.c_str());
+  WowAlarm(hfen, CHAINE_NIVEAU_ABSENT, faute.c_str(), 0, 'E');
+  WowMsgPosteMessageQuitCode(hfen, 1);
+  return false;
+}
+
+// The last start-up step: the panel's layout, once for every level, before
+// the engine runs (the repaint reads it on this thread while the engine
+// draws the panel), then the engine task.
+void Lance(HFEN hfen) {
   ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR, PANNEAU_POINT,
                    PANNEAU_FOND);
   SprLanceTache(hfen);
-  if (!SprJournalRejeu()) MenApropos(hfen);
+}
+}  // namespace
+
+// WOW_USER, posted by Create: surfaces, pictures, level file, engine task
+// and the About dialog. Returns 1 when the level file cannot be opened.
+int32_t User(HFEN hfen) {
+  if (!Prepare(hfen)) return 1;
+  SprJeu(&JeuTuilerondo);
+  JournalPrepare(FICHIER_NIVEAUX);
+  if (!NiveauDepartPose(hfen)) return 1;
+  Lance(hfen);
+  MenApropos(hfen);
+  return 0;
+}
+
+// WOW_USER of the viewer: the same start-up with the replay loaded and
+// checked in place of the About dialog; a replay that cannot be shown here
+// ends the program with a failure status.
+int32_t UserRejeu(HFEN hfen) {
+  if (!Prepare(hfen)) return 1;
+  if (RejeuDemarre(hfen, &JeuTuilerondo, FICHIER_NIVEAUX) != 0) {
+    WowMsgPosteMessageQuitCode(hfen, 1);
+    return 1;
+  }
+  Lance(hfen);
   return 0;
 }
 
@@ -200,9 +272,16 @@ int32_t Paint(HFEN hfen) {
   return 0;
 }
 
+// WOW_PEINT of the viewer: the repaint, then the mark that says it is a
+// replay.
+int32_t PaintRejeu(HFEN hfen) {
+  Paint(hfen);
+  RejeuMarque();
+  return 0;
+}
+
 // Left arrow down: ends a pause, then holds the direction, in every phase.
 int32_t FlecheGauchePressee(HFEN hfen) {
-  if (SprJournalRejeu()) return 0;  // a replay plays the recorded keys only
   if (SprEstJeuEnPause()) SprSortPause();
   SprMotSeg.direction = DIR_GAUCHE;
   return 0;
@@ -210,7 +289,6 @@ int32_t FlecheGauchePressee(HFEN hfen) {
 
 // Right arrow down: the same to the right.
 int32_t FlecheDroitePressee(HFEN hfen) {
-  if (SprJournalRejeu()) return 0;
   if (SprEstJeuEnPause()) SprSortPause();
   SprMotSeg.direction = DIR_DROITE;
   return 0;
@@ -219,23 +297,17 @@ int32_t FlecheDroitePressee(HFEN hfen) {
 // deliberate: releasing either arrow stops the paddle, even while the
 // other arrow is still held; its next key repeat moves it again.
 int32_t FlecheGaucheRelachee(HFEN hfen) {
-  if (SprJournalRejeu()) return 0;
   SprMotSeg.direction = 0;
   return 0;
 }
 
 int32_t FlecheDroiteRelachee(HFEN hfen) {
-  if (SprJournalRejeu()) return 0;
   SprMotSeg.direction = 0;
   return 0;
 }
 
 // P down: pauses, in play only.
 int32_t PausePressee(HFEN hfen) {
-  if (SprJournalRejeu()) {  // P pauses the viewing of a replay
-    SprJournalVisionnageBascule();
-    return 0;
-  }
   if (SprPausePossible()) SprPause();
   return 0;
 }
@@ -243,19 +315,21 @@ int32_t PausePressee(HFEN hfen) {
 // The player went to another application: the game pauses as with P, and
 // the paddle stops, since the arrow's release goes to the other application.
 int32_t AppliQuittee(HFEN hfen) {
-  if (SprJournalRejeu()) {  // a replay's viewing pauses, and the record alone moves the paddle
-    if (!SprJournalVisionnageArrete()) SprJournalVisionnageBascule();
-    return 0;
-  }
   PausePressee(hfen);
+  SprMotSeg.direction = 0;
+  return 0;
+}
+
+// The window lost the keyboard (one of the game's dialogs or menus took
+// it, or another application): an arrow released meanwhile is never seen
+// here, so the paddle stops now. The game goes on as it was.
+int32_t FocusPerdu(HFEN hfen) {
   SprMotSeg.direction = 0;
   return 0;
 }
 
 // Game, New (and the engine on the title page): a new game at the next pass.
 int32_t NouveauJeu(HFEN hfen) {
-  // While a replay is watched only the title page's own start is taken.
-  if (SprJournalRejeu() && SprMotSeg.phase != PHASE_PAGE_DE_GARDE) return 0;
   SprNouveauJeu();
   return 0;
 }
@@ -266,16 +340,10 @@ int32_t Quitter(HFEN hfen) {
   return 0;
 }
 
-// Escape: stops the watching of a replay; in a game it does nothing.
-int32_t EchapPressee(HFEN hfen) {
-  if (SprJournalRejeu()) Quitter(hfen);
-  return 0;
-}
-
-int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                              // Info, Best of
-int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                            // Info, About
-int32_t Option(HFEN hfen) { return SprJournalRejeu() ? 0 : VitesseOption(hfen); }  // Options
-int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }          // Info, How to play
+int32_t BestOf(HFEN hfen) { return BestScore(hfen); }                      // Info, Best of
+int32_t MenApropos(HFEN hfen) { return APropos(hfen); }                    // Info, About
+int32_t Option(HFEN hfen) { return VitesseOption(hfen); }                  // Options
+int32_t HowToPlay(HFEN hfen) { return AProposWithID(hfen, DLG_COMMENT); }  // Info, How to play
 
 // WOW_DETRUIT, when the window goes while the loop runs: the engine task
 // stops first, then the surfaces and the level file it used go.

@@ -13,8 +13,14 @@ extern HFEN hfenClient;  // the window the screen surface draws on (the main win
 // the engine (tests hand them over the same way).
 extern const SPRJEU JeuTuilerondo;
 
-enum { NB_FENPRIN = 20 };
+// The level file's bare name, as the game opens it (also for --verify).
+const char *TuiFichierNiveaux();
+
+enum { NB_FENPRIN = 22 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
+// The window's table while a replay is watched, chosen once at start.
+enum { NB_REJEUFONCTION = 20 };
+extern const WOW_EVNTFONCTION RejeuFonction[];
 
 // Menu commands of menu 100.
 enum : int32_t {
@@ -28,22 +34,21 @@ enum : int32_t {
 
 int32_t Create(HFEN hfen);
 int32_t User(HFEN hfen);
+int32_t UserRejeu(HFEN hfen);
 int32_t Paint(HFEN hfen);
+int32_t PaintRejeu(HFEN hfen);
 int32_t FlecheGauchePressee(HFEN hfen);
 int32_t FlecheDroitePressee(HFEN hfen);
 int32_t FlecheGaucheRelachee(HFEN hfen);
 int32_t FlecheDroiteRelachee(HFEN hfen);
 int32_t PausePressee(HFEN hfen);
 int32_t AppliQuittee(HFEN hfen);
+int32_t FocusPerdu(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
 int32_t Quitter(HFEN hfen);
-int32_t EchapPressee(HFEN hfen);
 int32_t BestOf(HFEN hfen);
 int32_t MenApropos(HFEN hfen);
 int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
 int32_t PlusDeNiveau(HFEN hfen);
-
-// The level file's bare name, as the game opens it.
-const char *TuiFichierNiveaux();

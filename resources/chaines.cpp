@@ -1,8 +1,8 @@
 // The string table.
 #include "resources/chaines.h"
 
-// deliberate: the message reads exactly as players of the game have always
-// seen it, misspellings included; the tests compare it letter for letter.
+// deliberate: the file message is kept letter for letter, misspellings
+// included, and the tests compare it so.
 const SRESCHAINE ChaineTab[] = {
     {CHAINE_FICHIER_ABSENT, "Impossbile d'ouvir le fichier %s"},  // a file did not open
     {CHAINE_REJEU_REFUSE, "Replay refused: %s"},                  // a replay that cannot be shown

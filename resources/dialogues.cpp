@@ -55,8 +55,8 @@ const SDLGCONTROLE APropos[] = {
 static_assert(sizeof APropos / sizeof APropos[0] == 8);
 
 // 1030, How to play: the keys and the six bonuses with their pictures.
-// deliberate: the texts read exactly as players of the game have always seen
-// them, misspellings included; the tests compare them letter for letter.
+// deliberate: the texts are kept letter for letter, misspellings included,
+// and the tests compare them so.
 //    kind               id           text                                                               bmp   x    y    cx   cy  style
 const SDLGCONTROLE Comment[] = {
   {DLG_BOUTON,         32,          "OK",                                                                0,  14, 195,  50, 14, 0},  // OK

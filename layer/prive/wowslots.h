@@ -8,8 +8,6 @@
 
 #include "layer/wowtypes.h"
 
-#include <Qt>
-
 class QWidget;
 
 enum { WOW_NBFENETRE = 5 };
@@ -58,14 +56,7 @@ class WowEvenementPoste : public QEvent {
   uint32_t code;
 };
 
-// Key translation: the virtual-key code of a Qt key (0 for a key the game
-// has no code for), and the layer's key code of a virtual key (the arrows
-// become 4096 to 4099, every other key stays as it is).
-int32_t Wow_CodeVirtuel(int cle, Qt::KeyboardModifiers mod);
-int16_t Wow_RecupCaractere(QWidget *fenetre, int32_t vk, int32_t donnees);
-
 // The entry's steps around the application hooks (see wowmain.cpp).
-void Wow_SignauxInstalle();
 int Wow_Boucle();
 void Wow_FenetresFin();
 

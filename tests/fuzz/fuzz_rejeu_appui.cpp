@@ -35,9 +35,11 @@ int GowEffaceSprite(short, short, int, int, int, int) { return 0; }
 int GowTransfertBit(short, short, int, int, int, int, int, int, int) { return 0; }
 int GowPinceau(short, int32_t, int, int) { return 0; }
 int GowRectangle(short, int, int, int, int, short) { return 0; }
+int GowAfficheSpritePartiel(short, short, int, int, int, int, int, int, int, int) { return 0; }
 void SowJoue(int32_t) {}
 
 int32_t WowAlarm(HFEN, int32_t, WOW_VALEUR, WOW_VALEUR, signed char) { return 0; }
 void WowFenAssignTexte(HFEN, const char *) {}
 void WowMsgPosteSansParam(HFEN, uint32_t) {}
 void WowMsgPosteMessageQuitCode(HFEN, int32_t) {}
+void WowMinuterie(HFEN, int32_t) {}

@@ -27,8 +27,8 @@
 
 #include "../dialogs/reglages.h"
 #include "layer/gowvar.h"
+#include "layer/prive/wowargs.h"
 #include "layer/sow.h"
-#include "layer/wowargs.h"
 #include "resources/sons.h"
 #include "support/monde.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "layer/fow.h"
-#include "layer/wowargs.h"
+#include "layer/prive/wowargs.h"
 
 namespace {
 

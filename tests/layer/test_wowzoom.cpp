@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "layer/gowvar.h"
+#include "layer/prive/wowargs.h"
 #include "layer/prive/wowzoom.h"
-#include "layer/wowargs.h"
 
 namespace {
 

@@ -332,6 +332,7 @@ std::string EtatRejouable(const std::string &log) {
 // gives the end state as the log writes it.
 std::string Rejoue(const Script &sc, const std::string &journal, std::string *faute) {
   MondeDebut(sc.niveaux);
+  RejeuJeuDonne(&JeuTuilerondo);  // as the viewer and --verify hand it over
   DonneIdentite();
   std::ostringstream o;
   *faute = SprJournalCharge(journal);

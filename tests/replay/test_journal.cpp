@@ -113,6 +113,7 @@ class Journal : public ::testing::Test {
                       const std::vector<std::string> &niveaux = kNiveaux) {
     MondeFin();
     MondeDebut(niveaux);
+    RejeuJeuDonne(&JeuTuilerondo);  // as the viewer and --verify hand it over
     DonneIdentite();
     std::string faute = SprJournalCharge(texte);
     if (!faute.empty()) return faute;

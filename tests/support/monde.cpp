@@ -156,3 +156,28 @@ int32_t LuPendantLeJeu(const int32_t &champ) {
 #endif
   return v;
 }
+
+// A whole game played headless by keys: each serve with the right arrow,
+// the paddle run left for a while now and then, until the last life goes.
+// Gives the record's text. The game starts from a fresh program's state, so
+// the recorder is told only the level file: a start state registered by an
+// earlier test is written as it stood, and one that is not holds no row.
+std::string PartieEnregistree(const std::vector<std::string> &niveaux) {
+  MondeDebut(niveaux);
+  uint32_t taille = 0, somme = 0;
+  if (KbIdentiteDec("NIVEAUX.DEC", &taille, &somme) == 0) SprJournalNiveaux(taille, somme);
+  SprMotSeg.idelai = 2;  // Turbo: the game watched at 1x is over sooner
+  SprTacheInit();
+  for (int n = 1; n < 60000 && SprMotSeg.phase != PHASE_FIN_DE_PARTIE; n++) {
+    int32_t phase = SprMotSeg.phase;
+    if (phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0) FlecheDroitePressee(DHHFEN);
+    else if (phase == PHASE_EN_PAUSE) FlecheDroiteRelachee(DHHFEN);
+    else if (phase == PHASE_JEU && n % 90 == 0) FlecheGauchePressee(DHHFEN);
+    else if (phase == PHASE_JEU && n % 90 == 40) FlecheGaucheRelachee(DHHFEN);
+    SprDelai();
+    SprPasse();
+  }
+  std::string texte = SprMotSeg.phase == PHASE_FIN_DE_PARTIE ? SprJournalTexte() : "";
+  MondeFin();
+  return texte;
+}

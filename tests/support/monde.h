@@ -38,3 +38,8 @@ void Passes(int n);
 // reads these across threads; the test accepts a value one pass old and
 // polls again, so the read is marked as deliberate for ThreadSanitizer.
 int32_t LuPendantLeJeu(const int32_t &champ);
+
+// A whole game played headless by keys on a level file holding niveaux
+// (serves, the paddle run left now and then) until the last life goes, from
+// a fresh program's state: the record's text, or "" if it did not end.
+std::string PartieEnregistree(const std::vector<std::string> &niveaux);

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "layer/prive/wowsignal.h"
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
 

@@ -318,6 +318,37 @@ TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   EXPECT_TRUE(CaseMontre(1, 0, '2'));  // level 1 again, not level 2's 7s
 }
 
+// Ctrl+N and Ctrl+Q do Game, New and Game, Quit; N alone does nothing, and
+// a letter with Ctrl that has no row of its own is the letter (Ctrl+P
+// pauses as P does).
+TEST_F(FenetrePrincipale, CtrlNIsGameNewAndCtrlQIsGameQuit) {
+  auto Ctrl = [this](int cle, const char *texte) {
+    QKeyEvent e(QEvent::KeyPress, cle, Qt::ControlModifier, QString::fromUtf8(texte));
+    QCoreApplication::sendEvent(fen, &e);
+  };
+  DemarreJusquAuService();
+  Touche(QEvent::KeyPress, Qt::Key_Right);
+  ASSERT_EQ(SprMotSeg.phase, PHASE_JEU);
+  Ctrl(Qt::Key_P, "\x10");
+  EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+  // A game in progress, set with the engine stopped.
+  SprArretTache(DHHFEN);
+  SprMotSeg.score = 1230;
+  SprMotSeg.nbvie = 1;
+  SprMotSeg.itableau = 1;
+  SprLanceTache(DHHFEN);
+  Touche(QEvent::KeyPress, Qt::Key_N, false, 0, "n");
+  EXPECT_NE(SprMotSeg.phase, PHASE_DEBUT_DE_PARTIE);
+  EXPECT_EQ(SprMotSeg.score, 1230);
+  Ctrl(Qt::Key_N, "\x0e");
+  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.nbvie == 3; }));
+  EXPECT_EQ(SprMotSeg.score, 0);
+  EXPECT_EQ(SprMotSeg.itableau, 0);
+  QTimer::singleShot(0, [&Ctrl] { Ctrl(Qt::Key_Q, "\x11"); });
+  EXPECT_EQ(Wow_Boucle(), 0);
+  EXPECT_EQ(WOWFENETREEVNT[DHHFEN].hwnd, fen);  // the window is still there, as after Game, Quit
+}
+
 TEST_F(FenetrePrincipale, MenuCommandsOpenTheirDialogsWhileTheGameGoesOn) {
   struct Cas {
     const char *menu;  // null: on the menu bar itself

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -30,10 +33,10 @@
 #include "engine/sprtache.h"
 #include "layer/gow.h"
 #include "layer/prive/gowvue.h"
+#include "layer/prive/wowargs.h"
 #include "layer/prive/wowslots.h"
 #include "layer/prive/wowzoom.h"
 #include "layer/wow.h"
-#include "layer/wowargs.h"
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "x11.h"
@@ -336,16 +339,11 @@ TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
   dialogue.hide();
 }
 
-// The game itself: another application taking the focus during play
-// pauses it as P does and stops the paddle, though the arrow was still
-// held; coming back leaves the pause, and an arrow ends it.
-TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
-  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
-  AutreAppli autre("tuilerondo-ailleurs");
-  ASSERT_GT(autre.pid, 0);
-  ASSERT_FALSE(autre.id.empty());
-
-  std::string d = DossierTemporaire() + "/focus";
+// The game in the folder named, on one level of bricks, started as main
+// starts it: the About dialog of the start closed, the window active, then
+// a held Right that serves and stays held. Sets *fen to the main window.
+void JoueAuServiceTenu(const std::string &nom, QMainWindow **fen) {
+  std::string d = DossierTemporaire() + "/" + nom;
   std::filesystem::create_directories(d + "/config");
   setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
   std::filesystem::current_path(d);
@@ -361,17 +359,31 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
   });
   ferme.start();
   WowAppliInit();
-  QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
-  ASSERT_NE(fen, nullptr);
-  std::string id = Id(fen->winId());
+  *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
+  ASSERT_NE(*fen, nullptr);
+  std::string id = Id((*fen)->winId());
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
   ferme.stop();
   ASSERT_TRUE(ActiveFenetre(id)) << id;
-  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
-
+  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == *fen; }));
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
+}
+
+// The game itself: another application taking the focus during play
+// pauses it as P does and stops the paddle, though the arrow was still
+// held; coming back leaves the pause, and an arrow ends it.
+TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  AutreAppli autre("tuilerondo-ailleurs");
+  ASSERT_GT(autre.pid, 0);
+  ASSERT_FALSE(autre.id.empty());
+
+  QMainWindow *fen = nullptr;
+  JoueAuServiceTenu("focus", &fen);
+  if (HasFatalFailure()) return;
+  std::string id = Id(fen->winId());
   ASSERT_TRUE(ActiveFenetre(autre.id)) << autre.id;
   EXPECT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0; }))
       << SprMotSeg.phase << " " << SprMotSeg.direction;
@@ -386,6 +398,53 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
       << SprMotSeg.phase << " " << SprMotSeg.direction;
   Xdotool("keyup Left");
   EXPECT_TRUE(Attend([] { return SprMotSeg.direction == 0; }));
+
+  delete fen;  // its destroy handler stops the engine and frees the surfaces
+  Wow_FenetresFin();
+}
+
+// An arrow released while one of the game's own dialogs has the keys: the
+// window never sees the release, yet the paddle stops, and the game goes
+// on unpaused (only another application pauses it).
+TEST(JeuWm, AnArrowReleasedIntoTheGamesOwnDialogStopsThePaddle) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  QMainWindow *fen = nullptr;
+  JoueAuServiceTenu("focus-dialogue", &fen);
+  if (HasFatalFailure()) return;
+
+  // The About dialog runs its own loop on this thread: the player's hands
+  // are a thread of their own, which releases the arrow once the dialog is
+  // the active window, then closes it.
+  const std::string titre = fen->windowTitle().toStdString();
+  std::atomic<bool> fini{false}, dialogue_vu{false};
+  std::atomic<int32_t> direction_apres{-1}, phase_apres{-1};
+  const int32_t vies_avant = SprMotSeg.nbvie;
+  std::thread mains([&] {
+    for (int i = 0; i < 600 && !dialogue_vu; i++) {
+      std::string actif = Sortie("xdotool getactivewindow getwindowname 2>/dev/null");
+      dialogue_vu = actif.rfind("About", 0) == 0;
+      if (!dialogue_vu) usleep(100000);
+    }
+    std::system("xdotool keyup Right");
+    for (int i = 0; i < 100 && SprMotSeg.direction != 0; i++) usleep(100000);
+    direction_apres = SprMotSeg.direction.load();
+    phase_apres = SprMotSeg.phase.load();
+    std::system("xdotool key Return");  // the dialog's OK
+    fini = true;
+  });
+  QTimer::singleShot(0, [] { MenApropos(DHHFEN); });
+  const bool rendu = Attend([&] { return fini.load(); }, 90000);
+  if (!rendu) std::system("xdotool key Return");
+  mains.join();
+  ASSERT_TRUE(rendu);
+  EXPECT_TRUE(dialogue_vu) << "the About dialog never became the active window";
+  EXPECT_EQ(direction_apres, 0) << "the paddle kept the direction of an arrow released in the dialog";
+  // The game's own dialog does not pause the game (a lost life's serve pause aside).
+  if (SprMotSeg.nbvie == vies_avant) {
+    EXPECT_EQ(phase_apres, PHASE_JEU);
+  }
+  EXPECT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(SprMotSeg.direction, 0);
 
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
