@@ -182,9 +182,10 @@ void BestLit() {
   SprMotSeg.idelai = (vitesse >= 0 && vitesse <= 2) ? vitesse : 1;
 }
 
-// Called by the application end hook, after the message loop, and right
-// after BestMaj at each game over: stores the table and the speed in
-// one write. Departs for safety: the stored table is read again under the
+// Called by the application end hook, after the message loop, and by the
+// main window once the engine reports a game over (departing for safety, so
+// that a finished game is kept however the program ends later): stores the
+// table and the speed in one write. Departs for safety: the stored table is read again under the
 // settings' lock and this program's new games are entered into it, so that
 // another copy of the game running at the same time loses nothing it stored.
 void BestEcrit() {
@@ -204,14 +205,6 @@ void BestMaj(int32_t score, int32_t level) {
   }
   SprMotSeg.bstscr[i] = score;
   SprMotSeg.bstlvl[i] = level;
-}
-
-// Called by the engine task once per game over: the game is entered, then,
-// departing for safety, the table is stored at once, so that a finished game
-// is kept however the program ends later (a lost display, a kill).
-void BestFinDePartie(int32_t score, int32_t level) {
-  BestMaj(score, level);
-  BestEcrit();
 }
 
 // Called by the "Best of" menu command: shows the table, owned by the window

@@ -18,7 +18,6 @@ extern const WOW_EVNTFONCTION BestFonction[];
 void BestLit();
 void BestEcrit();
 void BestMaj(int32_t score, int32_t level);
-void BestFinDePartie(int32_t score, int32_t level);
 int32_t BestScore(HFEN hfen);
 int32_t BestInit(HFEN hfen);
 int32_t BestClose(HFEN hfen);

@@ -44,6 +44,18 @@ std::atomic<bool> visionnage_arrete{false};
 
 const char *const NomChamp[JRN_NBCHAMP] = {"phase", "direction", "speed"};
 
+// Finished records frozen by the engine at their game over, until the window
+// thread has saved them: the engine records the next game meanwhile, and no
+// disk ever holds up its pass.
+enum { FIGE_LIBRE = 0, FIGE_PRET = 1 };
+struct Fige {
+  std::atomic<int> etat{FIGE_LIBRE};
+  SJOURNAL j;
+};
+Fige figes[2];
+
+std::string Texte(const SJOURNAL &j);
+
 int16_t AttentesDeLaPasse() { return static_cast<int16_t>(DowAttentesFaites() - attentes_base); }
 
 // The speed is read before the pass it paces, at the end of the pass before.
@@ -135,7 +147,6 @@ void SprJournalPosePhase(int32_t nouvelle) {
 }
 
 void SprJournalDebutPartie() {
-  if (J.fini && !sauve) SprJournalSauve();  // a new game chosen before phase 8 came round
   SSPRMOTSEG &m = SprMotSeg;
   passe = 0;
   J.en_partie = true;
@@ -185,13 +196,27 @@ void SprJournalClot() {
   sauve = true;  // a record closed in play is the caller's, never saved
 }
 
-void SprJournalSauve() {
+void SprJournalFige() {
   if (rejeu || !J.fini || sauve || !identite_connue) return;
   sauve = true;
-  std::string texte = SprJournalTexte();
-  int32_t meilleurs[3];
-  for (int i = 0; i < 3; i++) meilleurs[i] = SprMotSeg.bstscr[i];
-  FowRejeuSauve(texte, J.resultat.score, meilleurs);
+  for (Fige &f : figes) {
+    if (f.etat.load(std::memory_order_acquire) != FIGE_LIBRE) continue;
+    f.j = J;  // a plain copy of the fixed buffer: nothing is allocated
+    f.etat.store(FIGE_PRET, std::memory_order_release);
+    return;
+  }
+  // Both copies still wait for the window thread: this game's replay is not kept.
+}
+
+void SprJournalSauveFige() {
+  for (Fige &f : figes) {
+    if (f.etat.load(std::memory_order_acquire) != FIGE_PRET) continue;
+    std::string texte = Texte(f.j);
+    int32_t meilleurs[3];
+    for (int i = 0; i < 3; i++) meilleurs[i] = SprMotSeg.bstscr[i];
+    FowRejeuSauve(texte, f.j.resultat.score, meilleurs);
+    f.etat.store(FIGE_LIBRE, std::memory_order_release);
+  }
 }
 
 // ---- Set-up ----
@@ -217,12 +242,16 @@ void SprJournalRaz() {
   J.niveaux_taille = t;
   J.niveaux_somme = s;
   rejeu = sauve = rejeu_termine = false;
+  for (Fige &f : figes) f.etat = FIGE_LIBRE;
   hors_piste = -1;
   passe = 0;
   visionnage_arrete = false;
 }
 
-std::string SprJournalTexte() {
+std::string SprJournalTexte() { return Texte(J); }
+
+namespace {
+std::string Texte(const SJOURNAL &j) {
   std::ostringstream o;
   o << "# A recorded game of Tuilerondo: watch it with tuilerondo --replay FILE,\n"
        "# check it with tuilerondo --verify FILE. After the header, one line per\n"
@@ -230,22 +259,22 @@ std::string SprJournalTexte() {
   o << "tuilerondo-replay 1\n";
   o << "version " << SprMotSeg.version << "\n";
   char somme[16];
-  std::snprintf(somme, sizeof somme, "%08x", J.niveaux_somme);
-  o << "levels size " << J.niveaux_taille << " checksum " << somme << "\n";
-  if (J.deborde)
-    o << "recordable no: the game was too long, the record stops at pass " << J.passe_deborde << "\n";
+  std::snprintf(somme, sizeof somme, "%08x", j.niveaux_somme);
+  o << "levels size " << j.niveaux_taille << " checksum " << somme << "\n";
+  if (j.deborde)
+    o << "recordable no: the game was too long, the record stops at pass " << j.passe_deborde << "\n";
   else o << "recordable yes\n";
-  const SJOURNALRESULTAT &r = J.resultat;
-  if (J.fini)
+  const SJOURNALRESULTAT &r = j.resultat;
+  if (j.fini)
     o << "result score " << r.score << " level " << r.niveau << " lives " << r.vies << " passes " << r.passes
       << "\n";
-  o << "start speed " << J.vitesse << "\n";
-  o << "start direction " << J.direction << "\n";
+  o << "start speed " << j.vitesse << "\n";
+  o << "start direction " << j.direction << "\n";
   for (int32_t i = 0; i < nbetat; i++)
-    if (J.depart[i] != etat[i].depart) o << "start " << etat[i].nom << " " << J.depart[i] << "\n";
+    if (j.depart[i] != etat[i].depart) o << "start " << etat[i].nom << " " << j.depart[i] << "\n";
   o << "changes\n";
-  for (int32_t i = 0; i < J.nbevt; i++) {
-    const SJOURNALEVT &e = J.evt[i];
+  for (int32_t i = 0; i < j.nbevt; i++) {
+    const SJOURNALEVT &e = j.evt[i];
     o << e.passe << " " << NomChamp[e.champ] << " " << e.valeur;
     if (e.attente) o << " wait " << e.attente;
     if (e.lecture) o << " read " << e.lecture;
@@ -254,6 +283,7 @@ std::string SprJournalTexte() {
   o << "end\n";
   return o.str();
 }
+}  // namespace
 
 std::string SprJournalCharge(const std::string &texte) {
   std::istringstream in(texte);

@@ -13,7 +13,7 @@ extern HFEN hfenClient;  // the window the screen surface draws on (the main win
 // the engine (tests hand them over the same way).
 extern const SPRJEU JeuTuilerondo;
 
-enum { NB_FENPRIN = 20 };
+enum { NB_FENPRIN = 21 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -44,6 +44,7 @@ int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
 int32_t PlusDeNiveau(HFEN hfen);
+int32_t PartieFinie(HFEN hfen);
 
 // The level file's bare name, as the game opens it.
 const char *TuiFichierNiveaux();

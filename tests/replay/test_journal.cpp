@@ -74,7 +74,8 @@ int JoueUnePartie() {
     SprPasse();
     if (SprMotSeg.phase == PHASE_FIN_DE_PARTIE) {
       SprDelai();
-      SprPasse();  // the pass that enters the best scores and saves the game
+      SprPasse();            // the pass that enters the best scores and freezes the record
+      PartieFinie(DHHFEN);  // what the window does with the message it then posts
       return n;
     }
   }
