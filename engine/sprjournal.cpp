@@ -184,6 +184,10 @@ void SprJournalFinPartie() {
     obtenu = r;
     rejeu_termine = true;
   } else {
+    // Game, New chosen as the last life went ends this game as the loss
+    // does; it is the next game's start and no part of this record.
+    const SJOURNALEVT *e = J.nbevt > 0 ? &J.evt[J.nbevt - 1] : nullptr;
+    if (e && e->champ == JRN_PHASE && e->valeur == PHASE_DEBUT_DE_PARTIE && e->passe == r.passes) J.nbevt--;
     J.resultat = r;
     J.fini = true;
   }
