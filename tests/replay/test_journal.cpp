@@ -82,7 +82,7 @@ int JoueUnePartie() {
     SprPasse();
     if (SprMotSeg.phase == PHASE_FIN_DE_PARTIE) {
       SprDelai();
-      SprPasse();            // the pass that enters the best scores and freezes the record
+      SprPasse();           // the pass that enters the best scores and freezes the record
       PartieFinie(DHHFEN);  // what the window does with the message it then posts
       return n;
     }
@@ -389,7 +389,8 @@ TEST_F(Journal, AGameOverWhileAnotherProgramHoldsTheSettingsLockKeepsTheEnginePa
   const std::string avant = Reglages();
   AutreProgramme autre(ini + ".verrou");
   ASSERT_TRUE(autre.tient);
-  SprJournalRaz();  // out of the replay mode an earlier check may have left
+  // Out of the replay mode an earlier check may have left.
+  SprJournalRaz();
   SprMotSeg.nbvie_depart = 1;  // the first ball lost ends the game
   DowAttentesFictives(0);
   ASSERT_EQ(SprLanceTache(0), 0);

@@ -570,7 +570,6 @@ TEST(ProgrammeWm, ZoomGivenStoredAndFullScreenAtStart) {
   }
 }
 
-
 // Whether the window shows the paddle's explosion: a colour of its first
 // four pictures that no other picture of the game has.
 bool Explose(const std::string &id) {
