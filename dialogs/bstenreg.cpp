@@ -182,12 +182,13 @@ void BestLit() {
   SprMotSeg.idelai = (vitesse >= 0 && vitesse <= 2) ? vitesse : 1;
 }
 
-// Called by the application end hook, after the message loop, and by the
-// main window once the engine reports a game over (departing for safety, so
-// that a finished game is kept however the program ends later): stores the
-// table and the speed in one write. Departs for safety: the stored table is read again under the
-// settings' lock and this program's new games are entered into it, so that
-// another copy of the game running at the same time loses nothing it stored.
+// Called by the application end hook, after the message loop, and, departing
+// for safety, by the main window once the engine reports a game over, so
+// that a finished game is kept however the program ends later: stores the
+// table and the speed in one write. Departs for safety: the stored table is
+// read again under the settings' lock and this program's new games are
+// entered into it, so that another copy of the game running at the same time
+// loses nothing it stored.
 void BestEcrit() {
   PrepareLot();
   if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0) PoseStockee(fusionnee);

@@ -46,7 +46,7 @@ int main(int argc, char **argv) {
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
   boucle_finie = false;
-  static const bool fin_notee = std::atexit(FinDansLaBoucle) == 0;
+  static const bool fin_notee = std::atexit(FinDansLaBoucle) == 0;  // once per process
   (void)fin_notee;
   int code = Wow_Boucle();
   boucle_finie = true;
