@@ -262,7 +262,10 @@ TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
   fs::remove(ini);
   x.Arrete();
   ASSERT_TRUE(Fini(c)) << "still running without its X server";
-  EXPECT_EQ(Parties("1"), 1) << Ini() << c.Erreurs();
+  const std::string erreurs = c.Erreurs();
+  EXPECT_EQ(Parties("1"), 1) << Ini() << erreurs;
+  for (const char *trace : {"Sanitizer", "runtime error"})
+    EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
 }
 
 // B starts, A starts, plays a game and quits; B quits last: A's game stays.
