@@ -1,7 +1,8 @@
 // The window under a real window manager (openbox on a private 2560 x 1600
 // Xvfb): the field's zoom and the window's size at each zoom, clicks in game
 // pixels, full screen and back, the frame hints the window manager reads,
-// and the pause when another application takes the focus.
+// the pause when another application takes the focus, and Game, New during
+// the last life's explosion.
 #include <gtest/gtest.h>
 
 #include <signal.h>
