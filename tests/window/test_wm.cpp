@@ -399,10 +399,19 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
 }
 
 // The real program: the id of its window whose title matches, once shown.
+// xdotool's search gives up at once on a window that goes while it looks
+// (the window manager's own, as it starts): it is asked again, a minute at
+// most.
 std::string FenetreDuJeu(const char *titre) {
-  std::string id =
-      Sortie(std::string("timeout 60 xdotool search --sync --onlyvisible --name '") + titre + "' | head -n1");
-  id.erase(id.find_last_not_of("\n") + 1);
+  std::string id;
+  Attend(
+      [&] {
+        id = Sortie(std::string("timeout 60 xdotool search --sync --onlyvisible --name '") + titre +
+                    "' 2>/dev/null | head -n1");
+        id.erase(id.find_last_not_of("\n") + 1);
+        return !id.empty();
+      },
+      60000);
   return id;
 }
 
@@ -599,21 +608,29 @@ TEST(ProgrammeWm, NewGameDuringTheLastLifesExplosionKeepsTheFinishedGame) {
   // The served ball breaks into the bricks at once; no capsule gives a life.
   EcritFichierNiveaux(prog.dossier + "/VEZODAZO.DEC", {"1234567X.X.X.X.X6..\n\n\n.....555555555.....\n"});
   std::string m = prog.Demarre({"--zoom", "1"});
-  ASSERT_FALSE(m.empty());
+  ASSERT_FALSE(m.empty()) << prog.p.readAllStandardError().toStdString();
   // Serves each ball with the left arrow, held so the paddle stays at the
   // wall, and counts the explosions; at the one of stop, Game, New.
+  // A capture may fall between two of an explosion's pictures: a sighting
+  // starts a new explosion only well after the last one (a loss is followed
+  // by "TRY AGAIN" for a second, a serve and the ball's flight).
   auto joue = [&](int stop, bool nouveau) {
+    using Horloge = std::chrono::steady_clock;
     int explosions = 0;
-    bool avant = false;
-    auto fin = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (std::chrono::steady_clock::now() < fin && prog.p.state() == QProcess::Running) {
-      bool e = Explose(m);
-      if (e && !avant && ++explosions == stop) {
-        if (nouveau) std::system("xdotool keyup Left key alt+g n");
-        return true;
+    Horloge::time_point vue{};  // the last capture that showed an explosion
+    auto fin = Horloge::now() + std::chrono::minutes(3);
+    while (Horloge::now() < fin && prog.p.state() == QProcess::Running) {
+      if (Explose(m)) {
+        bool nouvelle =
+            vue == Horloge::time_point{} || Horloge::now() - vue > std::chrono::milliseconds(1500);
+        vue = Horloge::now();
+        if (nouvelle && ++explosions == stop) {
+          if (nouveau) std::system("xdotool keyup Left key alt+g n");
+          return true;
+        }
+      } else {
+        std::system("xdotool keyup Left keydown Left");
       }
-      if (!e) std::system("xdotool keyup Left keydown Left");
-      avant = e;
     }
     return false;
   };
