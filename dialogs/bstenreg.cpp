@@ -202,15 +202,16 @@ void BestLit() {
   SprMotSeg.idelai = (vitesse >= 0 && vitesse <= 2) ? vitesse : 1;
 }
 
-// Called by the application end hook, after the message loop, and right
-// after BestMaj at each game over: stores the table and the speed in
-// one write. Departs for safety: the stored table is read again under the
-// settings' lock and this program's new games are entered into it, so that
-// another copy of the game running at the same time loses nothing it stored.
-// True when stored. A failed write leaves the file as it was and the
-// table it last stored noted as before, so the games it did not store are
-// entered again at the next write; the first failure of a run is also
-// shown to the player (the layer has told standard error).
+// Called by the application end hook, after the message loop, and, departing
+// for safety, by the main window once the engine reports a game over, so
+// that a finished game is kept however the program ends later: stores the
+// table and the speed in one write. Departs for safety: the stored table is
+// read again under the settings' lock and this program's new games are
+// entered into it, so that another copy of the game running at the same time
+// loses nothing it stored. True when stored. A failed write leaves the file
+// as it was and the table it last stored noted as before, so the games it
+// did not store are entered again at the next write; the first failure of a
+// run is also shown to the player (the layer has told standard error).
 bool BestEcrit() {
   PrepareLot();
   if (GowVarEcritLot(SprMotSeg.applnom, valeurs, NB_VALEURS, BestFusion) == 0) {
@@ -237,14 +238,6 @@ void BestMaj(int32_t score, int32_t level) {
   Table t = TableEnMemoire();
   Entre(t, score, level);
   PoseEnMemoire(t);
-}
-
-// Called by the engine task once per game over: the game is entered, then,
-// departing for safety, the table is stored at once, so that a finished game
-// is kept however the program ends later (a lost display, a kill).
-void BestFinDePartie(int32_t score, int32_t level) {
-  BestMaj(score, level);
-  BestEcrit();
 }
 
 // Called by the "Best of" menu command: shows the table, owned by the window

@@ -23,7 +23,6 @@ bool BestEcrit();
 // the settings' lock: called when the player changes it. True when stored.
 bool BestEcritVitesse();
 void BestMaj(int32_t score, int32_t level);
-void BestFinDePartie(int32_t score, int32_t level);
 int32_t BestScore(HFEN hfen);
 int32_t BestInit(HFEN hfen);
 int32_t BestClose(HFEN hfen);

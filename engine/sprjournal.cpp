@@ -43,6 +43,16 @@ SJOURNALRESULTAT obtenu{};
 std::atomic<bool> visionnage_arrete{false};
 std::atomic<bool> controle_attendu{false};  // the replay's check has not answered yet
 
+// Finished records frozen by the engine at their game over, until the window
+// thread has saved them: the engine records the next game meanwhile, and no
+// disk ever holds up its pass.
+enum { FIGE_LIBRE = 0, FIGE_PRET = 1 };
+struct Fige {
+  std::atomic<int> etat{FIGE_LIBRE};
+  SJOURNAL j;
+};
+Fige figes[2];
+
 int16_t AttentesDeLaPasse() { return static_cast<int16_t>(DowAttentesFaites() - attentes_base); }
 
 // The speed is read before the pass it paces, at the end of the pass before.
@@ -129,7 +139,6 @@ void SprJournalPosePhase(int32_t nouvelle) {
 }
 
 void SprJournalDebutPartie() {
-  if (J.fini && !sauve) SprJournalSauve();  // a new game chosen before phase 8 came round
   SSPRMOTSEG &m = SprMotSeg;
   passe = 0;
   J.en_partie = true;
@@ -168,6 +177,10 @@ void SprJournalFinPartie() {
     obtenu = r;
     rejeu_termine = true;
   } else {
+    // Game, New chosen as the last life went ends this game as the loss
+    // does; it is the next game's start and no part of this record.
+    const SJOURNALEVT *e = J.nbevt > 0 ? &J.evt[J.nbevt - 1] : nullptr;
+    if (e && e->champ == JRN_PHASE && e->valeur == PHASE_DEBUT_DE_PARTIE && e->passe == r.passes) J.nbevt--;
     J.resultat = r;
     J.fini = true;
   }
@@ -180,13 +193,27 @@ void SprJournalClot() {
   sauve = true;  // a record closed in play is the caller's, never saved
 }
 
-void SprJournalSauve() {
+void SprJournalFige() {
   if (rejeu || !J.fini || sauve || !identite_connue) return;
   sauve = true;
-  std::string texte = SprJournalTexte();
-  int32_t meilleurs[3];
-  for (int i = 0; i < 3; i++) meilleurs[i] = SprMotSeg.bstscr[i];
-  FowRejeuSauve(texte, J.resultat.score, meilleurs);
+  for (Fige &f : figes) {
+    if (f.etat.load(std::memory_order_acquire) != FIGE_LIBRE) continue;
+    f.j = J;  // a plain copy of the fixed buffer: nothing is allocated
+    f.etat.store(FIGE_PRET, std::memory_order_release);
+    return;
+  }
+  // Both copies still wait for the window thread: this game's replay is not kept.
+}
+
+void SprJournalSauveFige() {
+  for (Fige &f : figes) {
+    if (f.etat.load(std::memory_order_acquire) != FIGE_PRET) continue;
+    std::string texte = SprJTexteEcrit(f.j, {etat, nbetat}, SprMotSeg.version);
+    int32_t meilleurs[3];
+    for (int i = 0; i < 3; i++) meilleurs[i] = SprMotSeg.bstscr[i];
+    FowRejeuSauve(texte, f.j.resultat.score, meilleurs);
+    f.etat.store(FIGE_LIBRE, std::memory_order_release);
+  }
 }
 
 // ---- Set-up ----
@@ -222,6 +249,7 @@ void SprJournalRaz() {
   J.deborde = J.en_partie = J.fini = false;
   J.premier_niveau = premier_niveau = 0;
   rejeu = sauve = rejeu_termine = false;
+  for (Fige &f : figes) f.etat = FIGE_LIBRE;
   hors_piste = -1;
   passe = 0;
   visionnage_arrete = controle_attendu = false;

@@ -30,9 +30,10 @@ void SprJournalPosePhase(int32_t nouvelle);
 void SprJournalDebutPartie();
 // The engine stored the game over: the record is finished.
 void SprJournalFinPartie();
-// The best scores are updated (phase 8): the finished game is saved, once,
-// unless it is being watched.
-void SprJournalSauve();
+// At the game over, once the best scores are entered: the finished game's
+// record is copied aside, once, unless it is being watched, for the window
+// thread to save (SprJournalSauveFige). Touches no file.
+void SprJournalFige();
 
 // Closes the record of a game still in play at the current pass, with the
 // state as it stands as its result (a record to check or to attach to a
@@ -61,12 +62,16 @@ std::string SprJournalCharge(const std::string &texte);
 // Replay mode: the loaded record is played from the next game's start.
 void SprJournalRejeuDebut();
 bool SprJournalRejeu();
-// Empties the record and leaves replay mode (tests).
+// Empties the record, drops the frozen ones and leaves replay mode (tests).
 void SprJournalRaz();
 
 // The text of the record: its header, the start state and one line per
 // change. Empty when no game has started.
 std::string SprJournalTexte();
+// On the window thread (the game-over message, the program's end): writes
+// every record the engine froze and has not been saved yet, in the replays
+// folder, pruned after each.
+void SprJournalSauveFige();
 // The record as it stands, and the start state registered.
 const SJOURNAL &SprJournalLu();
 SJOURNALETATS SprJournalEtats();

@@ -55,14 +55,31 @@ void PhaseEnAttente() {
   FinDePhase(PHASE_EN_ATTENTE, PHASE_EN_PAUSE);
 }
 
+// The finished game's entry, once per game, wherever its last life went:
+// the best scores in memory, the record frozen for its save, the game-over
+// sound when the game-over screen follows, and the window asked to write
+// both files. The engine itself touches no file, so no disk holds a pass up.
+void EntreeFinDePartie(bool son) {
+  // a game started past level 1 enters no best score; a replay's table has none
+  if (SprJournalMeilleurPermis() && jeu && jeu->meilleur_score)
+    jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
+  SprJournalFige();
+  if (son) SowJoue(SON_FIN_DE_PARTIE);
+  WowMsgPosteSansParam(fenetre, MSG_FIN_DE_PARTIE);
+  majscr = 0;
+}
+
 void PhasePerteDeVie() {
   Action(&SPRJEU::perte_de_vie);
   SprMotSeg.nbvie = SprMotSeg.nbvie - 1;
   if (SprMotSeg.nbvie == 0) {
-    if (FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE)) {
-      majscr = 1;
-      SprJournalFinPartie();
-    }
+    // The last life is gone: the game is over even when Game, New came
+    // during the animation. The new game then stands, and the finished one
+    // is entered at once, without the game-over screen and its sound.
+    bool fin_vue = FinDePhase(PHASE_PERTE_DE_VIE, PHASE_FIN_DE_PARTIE);
+    SprJournalFinPartie();
+    if (fin_vue) majscr = 1;
+    else EntreeFinDePartie(false);
   } else {
     FinDePhase(PHASE_PERTE_DE_VIE, PHASE_EN_ATTENTE);
   }
@@ -103,6 +120,9 @@ void SprPasse() {
   switch (phase) {
     case PHASE_PAGE_DE_GARDE: Action(&SPRJEU::page_de_garde); break;
     case PHASE_DEBUT_DE_PARTIE:
+      // Game, New came between the last life's pass and the game-over pass:
+      // the finished game is entered before the new one resets the score.
+      if (majscr) EntreeFinDePartie(false);
       SprJournalDebutPartie();
       Action(&SPRJEU::debut_de_partie);
       SprMotSeg.nbvie = SprMotSeg.nbvie_depart;
@@ -125,14 +145,7 @@ void SprPasse() {
       break;
     case PHASE_FIN_DE_PARTIE:
       Action(&SPRJEU::fin_de_partie);
-      if (majscr) {
-        // a game started past level 1 enters no best score; a replay's table has none
-        if (SprJournalMeilleurPermis() && jeu && jeu->meilleur_score)
-          jeu->meilleur_score(SprMotSeg.score, SprMotSeg.itableau + 1);
-        SprJournalSauve();
-        SowJoue(SON_FIN_DE_PARTIE);
-        majscr = 0;
-      }
+      if (majscr) EntreeFinDePartie(true);
       break;
     case PHASE_JEU: TickDeJeu(); break;
     default: break;

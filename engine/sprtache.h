@@ -23,7 +23,8 @@ struct SPRJEU {
   int (*perte_de_vie)();           // phase 6
   int (*fin_de_tableau)();         // phase 7
   int (*fin_de_partie)();          // phase 8, every pass
-  // Once per game over: the best-score entry.
+  // Once per game over, on the engine task: the best-score entry, in
+  // memory only (the window thread stores the table).
   void (*meilleur_score)(int32_t score, int32_t niveau);
   const SOWSPRITE *sprites;  // SPR_NB rows and the end row
   const SOWSPRCOR *paires;   // ends with the row whose isprite1 is -1
@@ -68,6 +69,10 @@ void SprDemandePeinture();
 // it does when the file is missing at start-up.
 enum : int32_t { MSG_PLUS_DE_NIVEAU = WOW_USER + 1 };
 void SprDemandePlusDeNiveau();
+// Posted to the engine's window once per finished game, after its best
+// score is entered in memory and its record frozen: the window thread
+// writes the table and the replay (SprJournalSauveFige).
+enum : int32_t { MSG_FIN_DE_PARTIE = WOW_USER + 2 };
 // A phase change by the game rules during a play tick (life lost, level
 // cleared): never overwrites a new game chosen meanwhile, nor a change
 // already made by an earlier rule of the same tick.

@@ -1,4 +1,7 @@
 // Program entry: the start and end order of the window layer.
+#include <atomic>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -13,6 +16,21 @@
 #include "layer/prive/wowzoom.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
+
+namespace {
+
+std::atomic<bool> boucle_finie{false};  // the loop returned: main itself runs the end
+
+// The program ended from inside the loop by exit(), as Qt ends it when the
+// X connection breaks: the engine is stopped and the end hook still writes
+// what the game has not stored yet (a game over whose message never came).
+void FinDansLaBoucle() {
+  if (boucle_finie) return;
+  DowArretToutes();
+  WowAppliTermine();
+}
+
+}  // namespace
 
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
@@ -45,7 +63,11 @@ int main(int argc, char **argv) {
   }
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
+  boucle_finie = false;
+  static const bool fin_notee = std::atexit(FinDansLaBoucle) == 0;  // once per process
+  (void)fin_notee;
   int code = Wow_Boucle();
+  boucle_finie = true;
   DowArretToutes();
   WowAppliTermine();
   SowTermine();  // the sound thread ends

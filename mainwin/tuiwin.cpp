@@ -13,6 +13,7 @@
 #include "dialogs/bstenreg.h"
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
+#include "engine/sprjournal.h"
 #include "engine/sprtache.h"
 #include "game/tuiphase.h"
 #include "game/tuitab.h"
@@ -47,7 +48,7 @@ const SPRJEU JeuTuilerondo = {
     JeuPageDeGarde,        JeuDebutDePartie, JeuDebutDeTableau,
     JeuEnAttenteAvantInit, JeuEnAttenteApresInit, JeuEnPause,
     JeuPerteDeVie,         JeuFinDeTableau,  JeuFinDePartie,
-    BestFinDePartie,       SpriteTabDepart,  SpriteTabEvnt,
+    BestMaj,               SpriteTabDepart,  SpriteTabEvnt,
 };
 // clang-format on
 
@@ -77,6 +78,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_FERME,            0,                        Quitter},               // close box
     {WOW_DETRUIT,          0,                        FenetreDetruit},        // window destroyed
     {MSG_PLUS_DE_NIVEAU,   0,                        PlusDeNiveau},          // level file gone
+    {MSG_FIN_DE_PARTIE,    0,                        PartieFinie},           // a game ended: store it
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
 
@@ -127,11 +129,20 @@ void WowAppliInit() {
   WowFenetreTaille(DHHFEN, tx, ty);
 }
 
-// Called by the window layer after its loop: the best scores and the speed
-// are stored.
-void WowAppliTermine() {
-  if (!visionneuse) BestEcrit();  // watching a replay stores nothing
+namespace {
+// The best scores and the speed, then every finished game's replay that is
+// not on disk yet.
+void EcritEnAttente() {
+  if (visionneuse) return;  // watching a replay stores nothing
+  BestEcrit();
+  SprJournalSauveFige();
 }
+}  // namespace
+
+// Called by the window layer after its loop, or when the program is ended
+// from inside it (the X connection lost): the best scores and the speed are
+// stored, with any replay still to save.
+void WowAppliTermine() { EcritEnAttente(); }
 
 const char *TuiFichierNiveaux() { return FICHIER_NIVEAUX; }
 
@@ -259,6 +270,15 @@ int32_t PlusDeNiveau(HFEN hfen) {
   FowDitRecherche(FICHIER_NIVEAUX);
   WowAlarm(hfen, MSG_FICHIER, FowNomChemin(FICHIER_NIVEAUX), 0, 'E');
   WowMsgPosteMessageQuitCode(hfen, 1);
+  return 0;
+}
+
+// MSG_FIN_DE_PARTIE, posted by the engine once per finished game, with its
+// score entered in memory and its record frozen: the table and the replay
+// are written here, so that however long the disk takes (another copy's
+// lock, a slow device) the engine runs on.
+int32_t PartieFinie(HFEN hfen) {
+  EcritEnAttente();
   return 0;
 }
 

@@ -16,7 +16,7 @@ extern const SPRJEU JeuTuilerondo;
 // The level file's bare name, as the game opens it (also for --verify).
 const char *TuiFichierNiveaux();
 
-enum { NB_FENPRIN = 22 };
+enum { NB_FENPRIN = 23 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 // The window's table while a replay is watched, chosen once at start.
 enum { NB_REJEUFONCTION = 20 };
@@ -52,3 +52,4 @@ int32_t Option(HFEN hfen);
 int32_t HowToPlay(HFEN hfen);
 int32_t FenetreDetruit(HFEN hfen);
 int32_t PlusDeNiveau(HFEN hfen);
+int32_t PartieFinie(HFEN hfen);

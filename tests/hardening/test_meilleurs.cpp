@@ -208,6 +208,34 @@ TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   EXPECT_EQ(Valeur("BSTLVL0"), "1") << Ini();
 }
 
+// The X server goes away after a game over whose table could not be
+// written then (a folder stood at the settings file's name, gone since):
+// the program's end on the lost connection still stores the game.
+TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
+  Serveur x;
+  ASSERT_TRUE(x.Demarre());
+  const std::string ini = Config() + "/Quintavell/TUILROND.ini";
+  fs::create_directories(ini);
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, racine, x.ecran));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  // The replay is saved after the table's write was tried: the game is over.
+  const std::string rejeux = racine + "/data/tuilerondo/replays";
+  auto fini = [&] {
+    std::error_code ec;
+    return fs::exists(rejeux, ec) && !fs::is_empty(rejeux, ec);
+  };
+  ASSERT_TRUE(c.JoueJusqua(fini)) << c.Erreurs();
+  ASSERT_TRUE(fs::is_directory(ini));
+  fs::remove(ini);
+  x.Arrete();
+  ASSERT_TRUE(Fini(c)) << "still running without its X server";
+  const std::string erreurs = c.Erreurs();
+  EXPECT_EQ(Parties("1"), 1) << Ini() << erreurs;
+  for (const char *trace : {"Sanitizer", "runtime error"})
+    EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
+}
+
 // B starts, A starts, plays a game and quits; B quits last: A's game stays.
 TEST_F(Meilleurs, TheCopyThatQuitsLastKeepsTheOthersScore) {
   Serveur x;

@@ -1,7 +1,11 @@
 // The game's record: a whole game played to its end by keys, saved as the
 // program saves it, checked again headless; records that must be refused;
 // the folder the replays are kept in.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -16,11 +20,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dialogs/bstenreg.h"
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "engine/sprtache.h"
+#include "layer/dow.h"
 #include "layer/fowrejeu.h"
 #include "mainwin/tuirejeu.h"
 #include "mainwin/tuiverif.h"
@@ -80,7 +87,8 @@ int JoueUnePartie() {
     SprPasse();
     if (SprMotSeg.phase == PHASE_FIN_DE_PARTIE) {
       SprDelai();
-      SprPasse();  // the pass that enters the best scores and saves the game
+      SprPasse();           // the pass that enters the best scores and freezes the record
+      PartieFinie(DHHFEN);  // what the window does with the message it then posts
       return n;
     }
   }
@@ -92,7 +100,10 @@ class Journal : public ::testing::Test {
   void SetUp() override {
     racine = DossierTemporaire() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(racine);
+    // The game over's writes land in the test's own folders, never in the
+    // user's settings (whose table the write would merge in).
     setenv("XDG_DATA_HOME", (racine + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (racine + "/config").c_str(), 1);
     MondeDebut(kNiveaux);
     RejeuEtatsEnregistre();  // the start state as the game's table sets it
     DonneIdentite();
@@ -447,14 +458,22 @@ TEST_F(Journal, AGameStartedAtAnotherLevelIsMarkedAndEntersNoBestScore) {
   MondeFin();
   MondeDebut(deux);
   DonneIdentite();
+  SprJeu(&JeuTuilerondo);  // the game's own table, with its best-score entry
+  // The table as stored (earlier tests of this program stored games of
+  // their own): the game over's write merges it into memory again.
+  BestEcrit();
+  int32_t avant[3], niveaux_avant[3];
+  for (int i = 0; i < 3; i++) avant[i] = SprMotSeg.bstscr[i], niveaux_avant[i] = SprMotSeg.bstlvl[i];
   EXPECT_NE(RejeuNiveauDepart(3).find("holds 2 levels"), std::string::npos);
   EXPECT_NE(RejeuNiveauDepart(-1).find("holds 2 levels"), std::string::npos);
   ASSERT_EQ(RejeuNiveauDepart(2), "");
   ASSERT_GT(JoueUnePartie(), 0) << "the game did not end";
   EXPECT_EQ(SprMotSeg.itableau, 1) << "the game did not start at level 2";
   EXPECT_GT(SprMotSeg.score, 0);
-  EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a game started at level 2 entered the best scores";
-  EXPECT_EQ(SprMotSeg.bstscr[1], 0);
+  for (int i = 0; i < 3; i++) {  // a game entered would have taken a place, with its level 2
+    EXPECT_EQ(SprMotSeg.bstscr[i], avant[i]) << "a game started at level 2 entered the best scores";
+    EXPECT_EQ(SprMotSeg.bstlvl[i], niveaux_avant[i]);
+  }
   std::vector<std::string> sauves = Sauves();
   ASSERT_EQ(sauves.size(), 1u);
   const std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
@@ -534,3 +553,173 @@ TEST_F(Journal, SavingWritesWholeFilesUnderTheDefaultFolderWithoutXdgDataHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Polls cond up to a minute (a loaded machine only makes it slower).
+template <class C>
+bool AttendQue(C cond) {
+  auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!cond() && std::chrono::steady_clock::now() < fin)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return cond();
+}
+
+// Another program holding the settings' lock (a second copy of the game in
+// its write, or one stopped there) until Lache.
+struct AutreProgramme {
+  pid_t pid = -1;
+  int fin = -1;  // closing it ends the other program
+  bool tient = false;
+  explicit AutreProgramme(const std::string &verrou) {
+    int pret[2], arret[2];
+    if (pipe(pret) != 0 || pipe(arret) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(pret[0]);
+      close(arret[1]);
+      int h = open(verrou.c_str(), O_RDWR | O_CREAT, 0600);
+      char c = (h >= 0 && flock(h, LOCK_EX) == 0) ? 'v' : 'x';
+      if (write(pret[1], &c, 1) != 1) _exit(1);
+      while (read(arret[0], &c, 1) > 0) {}
+      _exit(0);
+    }
+    close(pret[1]);
+    close(arret[0]);
+    char c = 0;
+    tient = pid > 0 && read(pret[0], &c, 1) == 1 && c == 'v';
+    close(pret[0]);
+    fin = arret[1];
+  }
+  void Lache() {
+    if (fin >= 0) close(fin);
+    fin = -1;
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~AutreProgramme() { Lache(); }
+};
+
+// Whether a program holds the lock on file chemin at this moment.
+bool Verrouille(const std::string &chemin) {
+  int h = open(chemin.c_str(), O_RDWR | O_CLOEXEC);
+  if (h < 0) return false;
+  bool pris = flock(h, LOCK_EX | LOCK_NB) != 0;
+  close(h);
+  return pris;
+}
+
+std::string Reglages() { return Lit(DossierTemporaire() + "/config/Quintavell/TUILROND.ini"); }
+
+}  // namespace
+
+// A game over while another program holds the settings' lock: the engine
+// task goes on passing at once and writes no file itself; the window
+// thread, given the engine's message, stores the score and the replay.
+TEST_F(Journal, AGameOverWhileAnotherProgramHoldsTheSettingsLockKeepsTheEnginePassing) {
+  const std::string ini = DossierTemporaire() + "/config/Quintavell/TUILROND.ini";
+  fs::create_directories(fs::path(ini).parent_path());
+  fs::remove(ini);
+  BestLit();  // the table as the program's start reads it: empty
+  const std::string avant = Reglages();
+  AutreProgramme autre(ini + ".verrou");
+  ASSERT_TRUE(autre.tient);
+  // Out of the replay mode an earlier check may have left.
+  SprJournalRaz();
+  SprMotSeg.nbvie_depart = 1;  // the first ball lost ends the game
+  DowAttentesFictives(0);
+  ASSERT_EQ(SprLanceTache(0), 0);
+  // The serve, the paddle held at the left wall: the ball is lost.
+  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
+  FlecheGauchePressee(DHHFEN);
+  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_FIN_DE_PARTIE; }));
+  const int32_t fin = SprJournalPasseCourante();
+  EXPECT_TRUE(AttendQue([&] { return SprJournalPasseCourante() > fin + 100; }))
+      << "the engine stopped at the game over";
+  EXPECT_TRUE(Verrouille(ini + ".verrou"));
+  EXPECT_EQ(Reglages(), avant) << "the engine wrote the settings";
+  EXPECT_TRUE(Sauves().empty()) << "the engine wrote the replay";
+  ASSERT_EQ(SprArretTache(0), 0);
+  const int32_t score = SprMotSeg.score;
+  EXPECT_EQ(SprMotSeg.bstscr[0], score);  // entered in memory at once
+
+  autre.Lache();
+  PartieFinie(DHHFEN);
+  EXPECT_NE(Reglages().find("BSTSCR0=" + std::to_string(score) + "\n"), std::string::npos) << Reglages();
+  EXPECT_NE(Reglages().find("BSTLVL0=1\n"), std::string::npos) << Reglages();
+  std::vector<std::string> sauves = Sauves();
+  ASSERT_EQ(sauves.size(), 1u);
+  EXPECT_TRUE(NomDeRejeu(sauves[0], score)) << sauves[0];
+  PartieFinie(DHHFEN);  // a message with nothing left to save writes no second replay
+  EXPECT_EQ(Sauves().size(), 1u);
+}
+
+namespace {
+int attentes = 0;   // waits of the current pass
+int nouveau_a = 0;  // Game, New at this wait of the pass (0: none)
+void NouveauPendantLAttente(long) {
+  if (++attentes == nouveau_a) NouveauJeu(DHHFEN);
+}
+}  // namespace
+
+// Game, New while the last life goes, during its animation or between its
+// end and the game-over pass: the new game stands (three lives, no score),
+// and the finished game still has its score entered and its replay saved,
+// which checks again to the finished game's result.
+TEST_F(Journal, NewGameAsTheLastLifeGoesStillEntersTheFinishedGame) {
+  struct Moment {
+    const char *nom;
+    int attente;  // Game, New at this wait of the life-loss pass; 0: after that pass
+  };
+  for (const Moment &m : {Moment{"during the animation", 3}, Moment{"before the game-over pass", 0}}) {
+    SCOPED_TRACE(m.nom);
+    fs::remove_all(racine + "/data");
+    SprJournalRaz();         // out of the replay mode of the check before
+    SprJeu(&JeuTuilerondo);  // and the game's own table back: the check hands a copy without its best scores
+    SprDonneesInit();
+    DowAttentesRappel(NouveauPendantLAttente);
+    SprTacheInit();
+    int32_t score = -1;
+    for (int n = 1; n < 40000; n++) {
+      int32_t phase = SprMotSeg.phase;
+      if (phase == PHASE_EN_PAUSE && SprMotSeg.direction == 0 && score < 0) {
+        FlecheDroitePressee(DHHFEN);  // serve
+      } else if (phase == PHASE_JEU) {
+        if (n % 40 == 0) FlecheGauchePressee(DHHFEN);
+        if (n % 40 == 25) FlecheGaucheRelachee(DHHFEN);
+      } else if (phase == PHASE_EN_PAUSE) {
+        FlecheDroiteRelachee(DHHFEN);
+      }
+      const bool derniere = phase == PHASE_PERTE_DE_VIE && SprMotSeg.nbvie == 1;
+      if (derniere) score = SprMotSeg.score;
+      attentes = 0;
+      nouveau_a = derniere ? m.attente : 0;
+      SprDelai();
+      SprPasse();
+      if (derniere && m.attente == 0) {
+        ASSERT_EQ(SprMotSeg.phase, PHASE_FIN_DE_PARTIE);
+        NouveauJeu(DHHFEN);
+      }
+      if (score >= 0 && SprMotSeg.phase == PHASE_EN_PAUSE) break;  // the new game's serve
+    }
+    DowAttentesRappel(nullptr);
+    ASSERT_GT(score, 0) << "the last life was never lost";
+    EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);
+    EXPECT_EQ(SprMotSeg.nbvie, 3);
+    EXPECT_EQ(SprMotSeg.score, 0);
+    EXPECT_EQ(SprMotSeg.bstscr[0], score);
+    EXPECT_EQ(SprMotSeg.bstlvl[0], 1);
+    EXPECT_EQ(SprMotSeg.bstscr[1], 0);  // entered once
+    PartieFinie(DHHFEN);
+    std::vector<std::string> sauves = Sauves();
+    ASSERT_EQ(sauves.size(), 1u);
+    EXPECT_TRUE(NomDeRejeu(sauves[0], score)) << sauves[0];
+    std::string texte = Lit(racine + "/data/tuilerondo/replays/" + sauves[0]);
+    SJOURNALRESULTAT r{};
+    bool ok = false;
+    EXPECT_EQ(Verifie(texte, &r, &ok), "");
+    EXPECT_TRUE(ok) << texte;
+    EXPECT_EQ(r.score, score);
+    EXPECT_EQ(r.vies, 0);
+  }
+}

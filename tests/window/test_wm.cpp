@@ -1,13 +1,16 @@
 // The window under a real window manager (openbox on a private 2560 x 1600
 // Xvfb): the field's zoom and the window's size at each zoom, clicks in game
 // pixels, full screen and back, the frame hints the window manager reads,
-// and the pause when another application takes the focus.
+// the pause when another application takes the focus, and Game, New during
+// the last life's explosion.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +43,9 @@
 #include "mainwin/tuiwin.h"
 #include "support/monde.h"
 #include "x11.h"
+
+// The window's pixels as 0xRRGGBB, rows from the top (tests/hardening).
+bool CaptureFenetre(unsigned long fenetre, int *tx, int *ty, unsigned *px, int max);
 
 namespace {
 
@@ -613,6 +619,79 @@ TEST(ProgrammeWm, ZoomGivenStoredAndFullScreenAtStart) {
     EXPECT_TRUE(Attend([&] { return !PleinEcranX(m) && largeur(m) == 1160; })) << largeur(m);
     EXPECT_TRUE(prog.Quitte(m));
   }
+}
+
+// Whether the window shows the paddle's explosion: a colour of its first
+// four pictures that no other picture of the game has.
+bool Explose(const std::string &id) {
+  static std::vector<unsigned> px(2000 * 2000);
+  int tx = 0, ty = 0;
+  if (!CaptureFenetre(std::stoul(id), &tx, &ty, px.data(), static_cast<int>(px.size()))) return false;
+  return std::find(px.begin(), px.begin() + tx * ty, 0xE84A10u) != px.begin() + tx * ty;
+}
+
+// The saved replays of a run, by name.
+std::vector<std::string> Rejeux(const std::string &dossier) {
+  std::vector<std::string> v;
+  std::error_code ec;
+  for (const auto &e : std::filesystem::directory_iterator(dossier + "/data/tuilerondo/replays", ec))
+    v.push_back(e.path().filename().string());
+  return v;
+}
+
+// The real program, as a careless player meets it: every ball lost at the
+// left wall, and Game, New chosen while the last life's explosion shows.
+// The new game stands (its own first ball is lost in turn), and the game
+// that ended has its score stored and its replay saved all the same.
+TEST(ProgrammeWm, NewGameDuringTheLastLifesExplosionKeepsTheFinishedGame) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  Programme prog("derniere-vie");
+  // The served ball breaks into the bricks at once; no capsule gives a life.
+  EcritFichierNiveaux(prog.dossier + "/VEZODAZO.DEC", {"1234567X.X.X.X.X6..\n\n\n.....555555555.....\n"});
+  std::string m = prog.Demarre({"--zoom", "1"});
+  ASSERT_FALSE(m.empty()) << prog.p.readAllStandardError().toStdString();
+  // Serves each ball with the left arrow, held so the paddle stays at the
+  // wall, and counts the explosions; at the one of stop, Game, New.
+  // A capture may fall between two of an explosion's pictures: a sighting
+  // starts a new explosion only well after the last one (a loss is followed
+  // by "TRY AGAIN" for a second, a serve and the ball's flight).
+  auto joue = [&](int stop, bool nouveau) {
+    using Horloge = std::chrono::steady_clock;
+    int explosions = 0;
+    Horloge::time_point vue{};  // the last capture that showed an explosion
+    auto fin = Horloge::now() + std::chrono::minutes(3);
+    while (Horloge::now() < fin && prog.p.state() == QProcess::Running) {
+      if (Explose(m)) {
+        bool nouvelle =
+            vue == Horloge::time_point{} || Horloge::now() - vue > std::chrono::milliseconds(1500);
+        vue = Horloge::now();
+        if (nouvelle && ++explosions == stop) {
+          if (nouveau) std::system("xdotool keyup Left key alt+g n");
+          return true;
+        }
+      } else {
+        std::system("xdotool keyup Left keydown Left");
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(joue(3, true)) << "no third explosion";
+  auto stocke = [&] { return prog.Reglages().find("BSTLVL0=1\n") != std::string::npos; };
+  EXPECT_TRUE(Attend(stocke, 60000)) << prog.Reglages();
+  EXPECT_TRUE(joue(1, false)) << "the new game did not stand";
+  std::system("xdotool keyup Left");
+  EXPECT_TRUE(prog.Quitte(m));
+  std::vector<std::string> rejeux = Rejeux(prog.dossier);
+  ASSERT_EQ(rejeux.size(), 1u) << "the finished game's replay";
+  // Its name holds the score, which is the table's best.
+  const std::string r = prog.Reglages();
+  size_t i = r.find("BSTSCR0=");
+  ASSERT_NE(i, std::string::npos) << r;
+  const std::string score = r.substr(i + 8, r.find('\n', i) - i - 8);
+  EXPECT_NE(score, "0") << r;
+  EXPECT_NE(rejeux[0].find("-score-" + score + ".replay"), std::string::npos) << rejeux[0] << "\n" << r;
+  EXPECT_NE(r.find("BSTLVL0=1\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("BSTSCR1=0\n"), std::string::npos) << "entered twice\n" << r;
 }
 
 }  // namespace
