@@ -191,6 +191,8 @@ void SowMuet(int32_t m) {
   if (muet) demandes = 0;
 }
 
+int32_t SowEstMuet() { return coupe.load(std::memory_order_relaxed) ? 1 : 0; }
+
 // Stops the sound thread; a thread still stuck in the sound server after
 // two seconds is left to end with the program rather than hold up its exit.
 void SowTermine() {

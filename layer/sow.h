@@ -23,6 +23,10 @@ void SowJoue(int32_t numero);
 // dropped.
 void SowMuet(int32_t muet);
 
+// 1 while the player has the sound off (M, --mute or the stored choice),
+// else 0; any thread.
+int32_t SowEstMuet();
+
 // Called by main after the game's end hook: stores the choice and stops the
 // sound thread.
 void SowTermine();

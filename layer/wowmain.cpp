@@ -3,6 +3,7 @@
 
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/pow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/wowslots.h"
 #include "layer/prive/wowzoom.h"
@@ -27,10 +28,12 @@ int main(int argc, char **argv) {
   Wow_SignauxInstalle();
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
+  PowInit();  // the pads, on a thread of their own
   int code = Wow_Boucle();
   DowArretToutes();
   WowAppliTermine();
   SowTermine();  // the sound thread ends
+  PowTermine();  // and the pad thread
   Wow_FenetresFin();
   return code;
 }

@@ -13,7 +13,7 @@ extern HFEN hfenClient;  // the window the screen surface draws on (the main win
 // the engine (tests hand them over the same way).
 extern const SPRJEU JeuTuilerondo;
 
-enum { NB_FENPRIN = 20 };
+enum { NB_FENPRIN = 21 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 
 // Menu commands of menu 100.
@@ -34,6 +34,7 @@ int32_t FlecheDroitePressee(HFEN hfen);
 int32_t FlecheGaucheRelachee(HFEN hfen);
 int32_t FlecheDroiteRelachee(HFEN hfen);
 int32_t PausePressee(HFEN hfen);
+int32_t StartPressee(HFEN hfen);
 int32_t AppliQuittee(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);
 int32_t Quitter(HFEN hfen);

@@ -15,6 +15,7 @@ packages=(
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
   qt6-multimedia-dev pulseaudio pulseaudio-utils sox
+  libsdl2-dev
 )
 
 missing=()
