@@ -12,9 +12,13 @@
 // window's table as the arrows, P and M, or to the modal dialog in front.
 //
 // Waits: SDL's own wait polls every millisecond here (no video subsystem),
-// so the thread never uses it. With no pad open it sleeps in poll() on the
-// input devices' folder (a pad plugged in wakes it) and checks once a
-// second; with a pad open it reads the pads every 10 ms.
+// so the thread never uses it. It sleeps in poll(): on the input devices'
+// folder, so a pad plugged in wakes it, with a check once a second; and on
+// a reader of its own of each pad's input device, so a pad wakes it only
+// when it sends something (then it reads every 10 ms until the pad is
+// quiet again). A pad with no such device (SDL's own HID drivers, a
+// virtual pad) is read every 16 ms. A held direction's repeat and the end
+// of a rumble wake it when they are due.
 #include "layer/pow.h"
 
 #include <fcntl.h>
@@ -26,10 +30,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -49,7 +56,8 @@ enum { NB_MANETTES = 8 };   // pads open at once; more are not read
 enum { NB_ACTIONS = 256 };  // the ring to the window thread
 enum { TAILLE_NOM = 64 };   // a pad's name as printed, its end included
 enum {
-  RELEVE_MS = 10,          // a pad open: how often it is read
+  RELEVE_MS = 10,          // a pad sending: how often it is read
+  HORLOGE_MS = 16,         // a pad with no device to wake on: how often it is read
   VEILLE_MS = 1000,        // none open: the slow check for a new one
   ARRIVEE_MS = 20,         // something appeared under /dev/input: looked at
   ARRIVEE_DUREE_MS = 500,  //   this often for this long, while udev sets it up
@@ -111,6 +119,7 @@ SACTION anneau[NB_ACTIONS];
 std::atomic<uint32_t> ecrites{0}, lues{0};
 int fd_fenetre = -1;  // eventfd: the ring has something
 int fd_arret = -1;    // eventfd: the pad thread is asked to end
+int fd_reveil = -1;   // eventfd: a rumble is asked for
 
 // Pad thread: queues one action; false when the ring is full (the window
 // thread has stalled), and the caller tries again at its next pass.
@@ -137,6 +146,7 @@ struct SMANETTE {
   SDL_JoystickID id;
   bool tenu[NB_BOUTONS];  // its buttons held (the D-pad's two among them)
   int zone;               // its left stick: -1 left, 0 at rest, 1 right
+  int fd;                 // our own reader of its input device, or -1
   char nom[TAILLE_NOM];
 };
 SMANETTE manettes[NB_MANETTES];
@@ -144,6 +154,7 @@ bool dits[NB_BOUTONS];  // what the window thread was told is held
 int repete = -1;        // the direction that repeats, as the last key pressed does
 Uint64 prochaine = 0;   // when it repeats next
 bool une_vue = false;   // the first pad was announced
+Uint64 vibre_fin = 0;   // when the last rumble asked for ends
 bool a_signaler = false;
 
 std::atomic<bool> pret{false};    // SDL is up on the pad thread
@@ -232,6 +243,11 @@ void Ouvre(int index) {
   // mapping's is the kind's).
   const char *nom = SDL_JoystickName(SDL_GameControllerGetJoystick(c));
   NomCopie(libre->nom, nom ? nom : SDL_GameControllerName(c));
+  // A reader of its own of the same input device, to sleep until it sends.
+  libre->fd = -1;
+  const char *chemin = SDL_GameControllerPath(c);
+  if (chemin && std::strncmp(chemin, "/dev/input/event", 16) == 0)
+    libre->fd = open(chemin, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ouvertes.fetch_add(1);
   if (!une_vue) std::fprintf(stderr, "tuilerondo: gamepad connected: %s\n", libre->nom);
   une_vue = true;
@@ -242,6 +258,8 @@ void Ferme(SMANETTE *m) {
   std::fprintf(stderr, "tuilerondo: gamepad disconnected: %s\n", m->nom);
   SDL_GameControllerClose(m->c);
   m->c = nullptr;
+  if (m->fd >= 0) close(m->fd);
+  m->fd = -1;
   ouvertes.fetch_sub(1);
   Compare();
   if (Pousse(PERDUE, B_GAUCHE)) a_signaler = true;
@@ -282,12 +300,46 @@ void Passe() {
     prochaine = t + REPETE_MS;
     a_signaler = true;
   }
-  if (vibre.exchange(false))
+  if (vibre.exchange(false)) {
     for (SMANETTE &m : manettes)
       if (m.c) SDL_GameControllerRumble(m.c, VIBRE_GRAVE, VIBRE_AIGU, VIBRE_MS);  // not every pad can
+    vibre_fin = t + VIBRE_MS;
+  }
   if (a_signaler) Signale();
   a_signaler = false;
   passes.fetch_add(1, std::memory_order_release);
+}
+
+// Before a pass: empties our readers of the pads' devices (SDL reads its
+// own); whether anything came. A reader that fails (its device gone) is
+// closed, and its pad read by the clock until SDL sees it go.
+bool Vide() {
+  bool venu = false;
+  char tampon[1024];
+  for (SMANETTE &m : manettes) {
+    if (!m.c || m.fd < 0) continue;
+    ssize_t n;
+    while ((n = read(m.fd, tampon, sizeof tampon)) > 0) venu = true;
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      close(m.fd);
+      m.fd = -1;
+    }
+  }
+  return venu;
+}
+
+// How long the pad thread may sleep after a pass at time t: a second, less
+// when a pad must be read by the clock, sends now (actif), repeats a
+// direction, ends a rumble, or a device has just appeared.
+int Attente(Uint64 t, bool actif, Uint64 arrivee) {
+  Uint64 a = VEILLE_MS;
+  for (const SMANETTE &m : manettes)
+    if (m.c && m.fd < 0) a = HORLOGE_MS;
+  if (actif) a = std::min<Uint64>(a, RELEVE_MS);
+  if (repete >= 0) a = std::min<Uint64>(a, prochaine > t ? prochaine - t : 0);
+  if (vibre_fin > t) a = std::min<Uint64>(a, vibre_fin - t + 1);  // SDL stops the motors at a pass
+  if (arrivee > t) a = std::min<Uint64>(a, ARRIVEE_MS);
+  return static_cast<int>(a);
 }
 
 // The pad thread's last step: PowTermine may go on.
@@ -301,7 +353,7 @@ void Fini() {
 // end, then lets every pad and the subsystem go (only that subsystem: the
 // sound has SDL's audio on a thread of its own).
 void Fil() {
-  pthread_setname_np(pthread_self(), "tuilerondo-pad");  // for whoever looks at its costs
+  pthread_setname_np(pthread_self(), "tuilerondo-pad");                // for whoever looks at its costs
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return Fini();  // no pad library: the keys still play
   int fd_dev = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_dev >= 0 && inotify_add_watch(fd_dev, "/dev/input", IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
@@ -311,22 +363,30 @@ void Fil() {
   pret = true;
   Uint64 arrivee = 0;  // until then a device that just appeared is looked for often
   for (;;) {
+    bool actif = Vide();
     Passe();
-    Uint64 t = SDL_GetTicks64();
-    int attente = ouvertes > 0 ? RELEVE_MS : t < arrivee ? ARRIVEE_MS : VEILLE_MS;
-    pollfd p[2] = {{fd_arret, POLLIN, 0}, {fd_dev, POLLIN, 0}};
-    int n = poll(p, fd_dev >= 0 ? 2 : 1, attente);
-    if (n > 0 && p[0].revents) break;
-    if (n > 0 && fd_dev >= 0 && p[1].revents) {
+    // The stop, the devices' folder, a rumble asked for, and, unless they
+    // are read by the clock now, the pads' devices.
+    pollfd p[3 + NB_MANETTES] = {{fd_arret, POLLIN, 0}, {fd_dev, POLLIN, 0}, {fd_reveil, POLLIN, 0}};
+    nfds_t n = 3;
+    for (const SMANETTE &m : manettes)
+      if (m.c && m.fd >= 0 && !actif) p[n++] = {m.fd, POLLIN, 0};
+    if (poll(p, n, Attente(SDL_GetTicks64(), actif, arrivee)) <= 0) continue;
+    if (p[0].revents) break;
+    if (p[1].revents) {  // poll() leaves a negative descriptor alone
       char tampon[4096];
       while (read(fd_dev, tampon, sizeof tampon) > 0) {}
       arrivee = SDL_GetTicks64() + ARRIVEE_DUREE_MS;
     }
+    uint64_t compte;
+    if (p[2].revents && read(fd_reveil, &compte, sizeof compte) < 0) {}  // the rumble starts at the next pass
   }
   for (SMANETTE &m : manettes)
     if (m.c) {
       SDL_GameControllerClose(m.c);
       m.c = nullptr;
+      if (m.fd >= 0) close(m.fd);
+      m.fd = -1;
     }
   ouvertes = 0;
   if (fd_dev >= 0) close(fd_dev);
@@ -409,7 +469,8 @@ void PowInit() {
   if (fil.joinable() || notificateur) return;
   fd_fenetre = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   fd_arret = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (fd_fenetre < 0 || fd_arret < 0) return PowTermine();  // no pads, the keys still play
+  fd_reveil = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd_fenetre < 0 || fd_arret < 0 || fd_reveil < 0) return PowTermine();  // no pads, the keys still play
   ecrites = 0;
   lues = 0;
   for (bool &d : dits) d = false;
@@ -424,7 +485,10 @@ void PowInit() {
 
 void PowVibre() {
   if (ouvertes.load(std::memory_order_relaxed) == 0 || SowEstMuet()) return;
-  vibre.store(true, std::memory_order_relaxed);
+  if (vibre.exchange(true, std::memory_order_relaxed)) return;  // already on its way
+  uint64_t un = 1;
+  ssize_t n = write(fd_reveil, &un, sizeof un);  // never blocks
+  (void)n;
 }
 
 // The thread is given two seconds: one stuck in a device's driver is left
@@ -446,7 +510,8 @@ void PowTermine() {
   if (!fin) return;  // the thread may still use its descriptors
   if (fd_fenetre >= 0) close(fd_fenetre);
   if (fd_arret >= 0) close(fd_arret);
-  fd_fenetre = fd_arret = -1;
+  if (fd_reveil >= 0) close(fd_reveil);
+  fd_fenetre = fd_arret = fd_reveil = -1;
 }
 
 bool Pow_Pret() { return pret; }

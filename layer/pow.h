@@ -11,7 +11,8 @@
 void PowInit();
 
 // Any thread, the engine task above all: a short rumble on every pad that
-// can, when a life is lost. One atomic store, no wait, no allocation;
+// can, when a life is lost. One atomic exchange and at most one
+// non-blocking write to wake the pad thread; no wait, no allocation;
 // nothing when no pad is connected or the player turned the sound off.
 void PowVibre();
 
