@@ -353,8 +353,11 @@ void Fini() {
 // end, then lets every pad and the subsystem go (only that subsystem: the
 // sound has SDL's audio on a thread of its own).
 void Fil() {
-  pthread_setname_np(pthread_self(), "tuilerondo-pad");                // for whoever looks at its costs
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return Fini();  // no pad library: the keys still play
+  pthread_setname_np(pthread_self(), "tuilerondo-pad");   // for whoever looks at its costs
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {  // no pad library: the keys still play
+    SDL_TLSCleanup();
+    return Fini();
+  }
   int fd_dev = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_dev >= 0 && inotify_add_watch(fd_dev, "/dev/input", IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
     close(fd_dev);  // no such folder here: the slow check alone
@@ -392,6 +395,7 @@ void Fil() {
   if (fd_dev >= 0) close(fd_dev);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   pret = false;
+  SDL_TLSCleanup();  // what SDL kept for this thread (its error text), which it did not start
   Fini();
 }
 

@@ -15,7 +15,7 @@ packages=(
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
   qt6-multimedia-dev pulseaudio pulseaudio-utils sox
-  libsdl2-dev
+  libsdl2-dev python3-evdev
 )
 
 missing=()
