@@ -14,6 +14,7 @@
 #include "game/raqmvt.h"
 #include "layer/dow.h"
 #include "layer/gow.h"
+#include "layer/pow.h"
 #include "layer/sow.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
@@ -119,6 +120,7 @@ int JeuPerteDeVie() {
   SOWSPRITE *raquette = &SpriteTab[ISpriteFromID(IMG_RAQUETTE)];
   SupprimeAutre();
   SowJoue(SON_VIE_PERDUE);
+  PowVibre();
   // The paddle's explosion, shown picture by picture.
   for (int32_t image = IMG_EXPLOSION; image < IMG_EXPLOSION + NB_IMG_EXPLOSION; image++) {
     mbgenefface(raquette);

@@ -417,6 +417,10 @@ void SowInit() {
     // server's library reads them from the environment.
     setenv("PULSE_PROP_application.icon_name", "tuilerondo", 0);
     setenv("PULSE_PROP_media.role", "game", 0);  // SDL 2.26 gives PulseAudio no role of its own
+    // SDL's own per-process set-up (its thread data, its clock), once, here
+    // on the window thread before the sound's and the pads' threads start
+    // their subsystems: two threads doing it at once race. It opens nothing.
+    SDL_Init(0);
     Indices();
     if (reveil < 0 || !Charge()) {
       Dit("the sounds could not be loaded; the game plays without sound");
@@ -441,6 +445,8 @@ void SowMuet(int32_t m) {
   if (m) demandes.fetch_and(DORT);
   if (etait && !m) Reveille();  // back on: the sound thread may connect now
 }
+
+int32_t SowEstMuet() { return muet.load(std::memory_order_relaxed) ? 1 : 0; }
 
 // Ends the sound thread, without waiting on it when it is in a call that
 // may wait on the server: it then ends with the program.

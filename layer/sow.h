@@ -27,6 +27,10 @@ void SowJoue(int32_t numero);
 // dropped.
 void SowMuet(int32_t muet);
 
+// 1 while the player has the sound off (M, --mute or the stored choice),
+// else 0; any thread.
+int32_t SowEstMuet();
+
 // Called by main after the game's end hook: stores the choice and stops the
 // sound thread, without waiting for it when it is in a call on a server
 // that does not answer (it then ends with the program).

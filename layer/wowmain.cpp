@@ -9,6 +9,7 @@
 #include "layer/dow.h"
 #include "layer/fowrejeu.h"
 #include "layer/gow.h"
+#include "layer/pow.h"
 #include "layer/prive/gowtab.h"
 #include "layer/prive/wowargs.h"
 #include "layer/prive/wowsignal.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv) {
   }
   WowAppliInit();
   SowInit();  // after the game's settings are read; loads on its own thread
+  PowInit();  // the pads, on a thread of their own
   boucle_finie = false;
   static const bool fin_notee = std::atexit(FinDansLaBoucle) == 0;  // once per process
   (void)fin_notee;
@@ -71,6 +73,7 @@ int main(int argc, char **argv) {
   DowArretToutes();
   WowAppliTermine();
   SowTermine();  // the sound thread ends
+  PowTermine();  // and the pad thread
   Wow_FenetresFin();
   return code;
 }

@@ -54,6 +54,7 @@ enum : int32_t {
   WOW_FLECHE_BASSE = 4097,
   WOW_FLECHE_GAUCHE = 4098,
   WOW_FLECHE_DROITE = 4099,
+  WOW_MANETTE_START = 4100,  // a gamepad's Start button (no key gives it)
 };
 
 // A letter pressed with Ctrl comes as WOW_TOUCHE_CTRL | its code to a

@@ -79,6 +79,7 @@ const WOW_EVNTFONCTION FenetrePrinFonction[] = {
     {WOW_DETRUIT,          0,                        FenetreDetruit},        // window destroyed
     {MSG_PLUS_DE_NIVEAU,   0,                        PlusDeNiveau},          // level file gone
     {MSG_FIN_DE_PARTIE,    0,                        PartieFinie},           // a game ended: store it
+    {WOW_TOUCHE_PRESSEE,   WOW_MANETTE_START,        StartPressee},          // a gamepad's Start
 };
 static_assert(sizeof(FenetrePrinFonction) / sizeof(FenetrePrinFonction[0]) == NB_FENPRIN);
 
@@ -330,6 +331,13 @@ int32_t FlecheDroiteRelachee(HFEN hfen) {
 int32_t PausePressee(HFEN hfen) {
   if (SprPausePossible()) SprPause();
   return 0;
+}
+
+// A gamepad's Start: P, and on the game-over screen a new game as Game,
+// New (a pad has no menu to choose it from).
+int32_t StartPressee(HFEN hfen) {
+  if (SprMotSeg.phase == PHASE_FIN_DE_PARTIE) return NouveauJeu(hfen);
+  return PausePressee(hfen);
 }
 
 // The player went to another application: the game pauses as with P, and

@@ -16,7 +16,7 @@ extern const SPRJEU JeuTuilerondo;
 // The level file's bare name, as the game opens it (also for --verify).
 const char *TuiFichierNiveaux();
 
-enum { NB_FENPRIN = 23 };
+enum { NB_FENPRIN = 24 };
 extern const WOW_EVNTFONCTION FenetrePrinFonction[];
 // The window's table while a replay is watched, chosen once at start.
 enum { NB_REJEUFONCTION = 20 };
@@ -42,6 +42,7 @@ int32_t FlecheDroitePressee(HFEN hfen);
 int32_t FlecheGaucheRelachee(HFEN hfen);
 int32_t FlecheDroiteRelachee(HFEN hfen);
 int32_t PausePressee(HFEN hfen);
+int32_t StartPressee(HFEN hfen);
 int32_t AppliQuittee(HFEN hfen);
 int32_t FocusPerdu(HFEN hfen);
 int32_t NouveauJeu(HFEN hfen);

@@ -14,7 +14,7 @@ packages=(
   clang-tidy clang-format cppcheck
   imagemagick
   appstream desktop-file-utils dpkg-dev file man-db
-  libsdl2-dev pulseaudio pulseaudio-utils sox
+  libsdl2-dev pulseaudio pulseaudio-utils sox python3-evdev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "game/tuitab.h"
 #include "layer/fowrejeu.h"
 #include "layer/gow.h"
+#include "layer/pow.h"
 #include "layer/sow.h"
 #include "layer/wow.h"
 #include "layer/wowdlg.h"
@@ -37,6 +38,7 @@ int GowPinceau(short, int32_t, int, int) { return 0; }
 int GowRectangle(short, int, int, int, int, short) { return 0; }
 int GowAfficheSpritePartiel(short, short, int, int, int, int, int, int, int, int) { return 0; }
 void SowJoue(int32_t) {}
+void PowVibre() {}
 
 int32_t WowAlarm(HFEN, int32_t, WOW_VALEUR, WOW_VALEUR, signed char) { return 0; }
 void WowFenAssignTexte(HFEN, const char *) {}
