@@ -25,27 +25,17 @@ struct SOPTIONQT {
   bool valeur;  // takes the next argument as its value
 };
 const SOPTIONQT OptionsQt[] = {
-    {"platform", true},
-    {"platformpluginpath", true},
-    {"platformtheme", true},
-    {"plugin", true},
-    {"qwindowgeometry", true},
-    {"geometry", true},
-    {"qwindowicon", true},
-    {"qwindowtitle", true},
-    {"title", true},
-    {"display", true},
-    {"name", true},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowicon", true},     {"qwindowtitle", true},
+    {"title", true},           {"display", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", false},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},           {"name", true},
     {"visual", true},
-    {"session", true},
-    {"style", true},
-    {"stylesheet", true},
-    {"qmljsdebugger", false},
-    {"reverse", false},
-    {"widgetcount", false},
-    {"nograb", false},
-    {"dograb", false},
-    {"sync", false},
 };
 
 // The row of OptionsQt that arg names (-name, --name or -name=value), or null.
