@@ -13,9 +13,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 #include <QAction>
 #include <QApplication>
@@ -101,8 +103,16 @@ class WowFenetre : public QMainWindow {
 
   // The zoom of a new window: the one given or stored, else the automatic
   // one.
+  // A zoom that would make the window larger than the screen is lowered to
+  // the largest that fits (said on standard error when --zoom asked it).
   void ZoomInitial() {
     zoom_choisi = Wow_ZoomDepart();
+    if (zoom_choisi > ZoomMaximal()) {
+      if (zoom_choisi == Wow_Args.zoom)
+        std::fprintf(stderr, "tuilerondo: zoom %d does not fit this screen: zoom %d instead\n", zoom_choisi,
+                     ZoomMaximal());
+      zoom_choisi = ZoomMaximal();
+    }
     ZoomMet();
   }
 
@@ -111,7 +121,7 @@ class WowFenetre : public QMainWindow {
   void ZoomMet() {
     GowVue *v = Vue();
     if (!v || plein) return;
-    v->Zoom(zoom_choisi ? zoom_choisi : ZoomAutomatique());
+    v->Zoom(zoom_choisi ? std::min(zoom_choisi, ZoomMaximal()) : ZoomAutomatique());
     if (layout()) layout()->activate();
   }
 
@@ -229,9 +239,10 @@ class WowFenetre : public QMainWindow {
  private:
   GowVue *Vue() const { return dynamic_cast<GowVue *>(centralWidget()); }
 
-  // The largest zoom whose window fits in 90 % of the screen's free area:
-  // the frame is the real one once the window shows, a typical one before.
-  int ZoomAutomatique() const {
+  // The largest zoom whose window fits in 90 % of the screen's free area
+  // (Wow_ZoomAuto), or in all of it (Wow_ZoomMax): the frame is the real one
+  // once the window shows, a typical one before.
+  int ZoomQuiVa(int (*zoom)(int, int, int, int)) const {
     QScreen *ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecran) return 1;
     QSize dispo = ecran->availableGeometry().size();
@@ -239,13 +250,17 @@ class WowFenetre : public QMainWindow {
     QSize cadre(CADRE_TX, CADRE_TY);
     if (isVisible() && frameGeometry().size() != geometry().size())
       cadre = frameGeometry().size() - geometry().size();
-    return Wow_ZoomAuto(dispo.width(), dispo.height(), cadre.width(), cadre.height() + menu);
+    return zoom(dispo.width(), dispo.height(), cadre.width(), cadre.height() + menu);
   }
+  int ZoomAutomatique() const { return ZoomQuiVa(Wow_ZoomAuto); }
+  int ZoomMaximal() const { return ZoomQuiVa(Wow_ZoomMax); }
 
-  // Ctrl+Plus and Ctrl+Minus step the zoom from the one shown, Ctrl+0 goes
-  // back to the automatic one; each is the player's choice, stored at exit.
-  // In full screen the field already takes all it can: they do nothing.
-  // F11 toggles full screen (its auto-repeat does not).
+  // Ctrl+Plus and Ctrl+Minus step the zoom from the one shown, up to the
+  // largest that fits the screen, Ctrl+0 goes back to the automatic one;
+  // each is the player's choice, stored at exit. In full screen they step
+  // the full-screen zoom within what fits (Ctrl+0: the largest), for this
+  // time in full screen only. F11 toggles full screen (its auto-repeat does
+  // not).
   void ToucheLayerAgit(ToucheLayer t, bool repetition) {
     GowVue *v = Vue();
     if (!v) return;
@@ -253,11 +268,13 @@ class WowFenetre : public QMainWindow {
       if (!repetition) PleinEcran(!plein);
       return;
     }
-    if (plein) return;
     int z = v->ZoomActuel();
-    if (t == ZOOM_PLUS) zoom_choisi = z < ZOOM_MAX ? z + 1 : ZOOM_MAX;
-    else if (t == ZOOM_MOINS) zoom_choisi = z > ZOOM_MIN ? z - 1 : ZOOM_MIN;
-    else zoom_choisi = 0;
+    int pas = t == ZOOM_PLUS ? z + 1 : t == ZOOM_MOINS ? std::max(z - 1, int(ZOOM_MIN)) : 0;
+    if (plein) {
+      v->ZoomEtire(pas);
+      return;
+    }
+    zoom_choisi = pas ? std::min(pas, ZoomMaximal()) : 0;
     Wow_ZoomChoisi(zoom_choisi);
     ZoomMet();
   }

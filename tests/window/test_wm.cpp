@@ -309,6 +309,41 @@ TEST_F(FenetreWm, FullScreenAndBack) {
       << " before " << avant.x << "," << avant.y;
 }
 
+// In full screen the zoom keys step the field's zoom within what fits the
+// screen (Ctrl+0: the largest), a grey line frames the field on the black,
+// and the window comes back at its own zoom.
+TEST_F(FenetreWm, FullScreenZoomKeysAndTheFieldsFrame) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(2));
+  ASSERT_TRUE(Attend([&] { return ALaTaille(2); }));
+  Xdotool("key F11");
+  ASSERT_TRUE(Attend([&] { return PleinEcranX(id) && vue->width() == fen->screen()->geometry().width(); }));
+  ASSERT_TRUE(Attend([&] { return vue->ZoomActuel() == 4; }));
+  struct Pas {
+    const char *touche;
+    int zoom;
+  } pas[] = {{"ctrl+minus", 3}, {"ctrl+minus", 2}, {"ctrl+minus", 1}, {"ctrl+minus", 1},
+             {"ctrl+plus", 2},  {"ctrl+0", 4},     {"ctrl+plus", 4},  {"ctrl+minus", 3}};
+  for (const Pas &p : pas) {
+    SCOPED_TRACE(p.touche);
+    touches.clear();
+    Xdotool(std::string("key ") + p.touche + " p");
+    ASSERT_TRUE(Attend([] { return !touches.empty(); }));
+    EXPECT_EQ(vue->ZoomActuel(), p.zoom);
+    int z = vue->ZoomActuel();
+    QPoint origine((vue->width() - 580 * z) / 2, (vue->height() - 384 * z) / 2);
+    QImage vu = vue->grab().toImage();
+    // The line lies one field pixel out from the field, with black on both
+    // of its sides.
+    const QPoint gris[] = {origine + QPoint(-z - 1, 100 * z), origine + QPoint(581 * z, 200 * z),
+                           origine + QPoint(290 * z, -z - 1), origine + QPoint(100 * z, 385 * z)};
+    for (QPoint g : gris) EXPECT_EQ(vu.pixel(g) & 0xffffff, 0x808080u) << g.x() << "," << g.y();
+    EXPECT_EQ(vu.pixel(origine + QPoint(-1, 100 * z)) & 0xffffff, 0u);
+    EXPECT_EQ(vu.pixel(origine + QPoint(-2 * z - 1, 100 * z)) & 0xffffff, 0u);
+  }
+  Xdotool("key F11");
+  ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2); }));
+}
+
 // Another application taking the focus is reported to the window, once;
 // the window's own menu and a dialog of the program taking it are not.
 TEST_F(FenetreWm, OnlyAnotherApplicationTakingTheFocusIsReported) {
