@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -376,6 +377,19 @@ void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
   }
 }
 
+// Icon resource id at the sizes drawn for it up to 128 x 128 (the 32 x 32
+// one and those beside it), so that the window system picks the nearest;
+// the 256 x 256 one is the launcher's only, as Qt's X11 window icon never
+// takes it.
+QIcon IconeDe(int32_t id) {
+  QIcon icone(QStringLiteral(":/icons/%1.xpm").arg(id));
+  for (int taille : {16, 48, 64, 128}) {
+    QString nom = QStringLiteral(":/icons/%1-%2.xpm").arg(id).arg(taille);
+    if (QFile::exists(nom)) icone.addFile(nom);
+  }
+  return icone;
+}
+
 // The client widget: the window surface's view, a fixed 580 x 384 area
 // below the menu bar.
 QWidget *ClientCree(QMainWindow *fen) {
@@ -517,7 +531,7 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   WowFenetre *fen = new WowFenetre(s);
   fen->setWindowFlags(drapeaux);
   fen->setWindowTitle(QString::fromUtf8(titre ? titre : ""));
-  fen->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.xpm").arg(id)));
+  fen->setWindowIcon(IconeDe(id));
   fen->setFocusPolicy(Qt::StrongFocus);
   MenuCree(fen, s, id);
   QWidget *client = ClientCree(fen);

@@ -65,6 +65,11 @@ int main(int argc, char **argv) {
   OuvertureDebut(&messages);
   QApplication app(argc, argv);
   OuvertureFin();
+  // Desktops match the window with its launcher by these: the Wayland app
+  // id is the desktop entry's name, the X11 class the entry's StartupWMClass
+  // (whatever name the program file was given).
+  QGuiApplication::setApplicationName("tuilerondo");
+  QGuiApplication::setDesktopFileName("com.quintavell.Tuilerondo");
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;                                 // the source of every resource
   GowSystemeInit();

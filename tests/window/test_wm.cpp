@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -560,6 +562,46 @@ TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
 // ZOOM at exit and taken at the next start, the automatic zoom (3 on this
 // screen) with nothing stored for a player who never zoomed, and
 // --fullscreen, which F11 leaves for the window at its zoom.
+// The sizes of the icons a window's _NET_WM_ICON holds, as xprop lists them.
+std::vector<std::string> TaillesIcones(const std::string &id) {
+  std::string t = Propriete(id, "_NET_WM_ICON");
+  std::vector<std::string> tailles;
+  for (size_t p = t.find("Icon ("); p != std::string::npos; p = t.find("Icon (", p + 1))
+    tailles.push_back(t.substr(p + 6, t.find(')', p) - p - 6));
+  return tailles;
+}
+
+// What desktops match a window with its launcher by: the window's class is
+// the desktop entry's StartupWMClass, whatever instance name -name gives
+// (a Qt option that reaches Qt); the icon comes at every size drawn up to
+// 128 x 128 (the window system's own icons are no larger).
+TEST(ProgrammeWm, TheWindowsClassIsTheLaunchersAndItsIconHasEverySize) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  std::ifstream entree(TUILERONDO_ENTREE);
+  std::string ligne, classe;
+  while (std::getline(entree, ligne))
+    if (ligne.rfind("StartupWMClass=", 0) == 0) classe = ligne.substr(15);
+  ASSERT_FALSE(classe.empty()) << "no StartupWMClass in " << TUILERONDO_ENTREE;
+  struct Cas {
+    QStringList args;
+    std::string instance;
+  } cas[] = {{{}, "tuilerondo"}, {{"-name", "autre"}, "autre"}};
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.instance);
+    Programme prog("classe-" + c.instance);
+    std::string m = prog.Demarre(c.args);
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(Propriete(m, "WM_CLASS"), "WM_CLASS(STRING) = \"" + c.instance + "\", \"" + classe + "\"\n");
+    const std::vector<std::string> attendues = {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128"};
+    std::vector<std::string> tailles = TaillesIcones(m);
+    std::sort(tailles.begin(), tailles.end(), [](const std::string &a, const std::string &b) {
+      return std::atoi(a.c_str()) < std::atoi(b.c_str());
+    });
+    EXPECT_EQ(tailles, attendues);
+    EXPECT_TRUE(prog.Quitte(m));
+  }
+}
+
 TEST(ProgrammeWm, ZoomGivenStoredAndFullScreenAtStart) {
   if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
   auto largeur = [](const std::string &id) { return GeometrieX(id).l; };
