@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -211,6 +212,33 @@ class WowFenetre : public QMainWindow {
     relache_timer.start();
   }
 
+  // Every change of the window's size or state, and every exposure,
+  // repaints the whole field: under Wayland nothing of the picture is kept
+  // across a change to or from full screen, and the exposure that follows
+  // the compositor's answer is the one that shows.
+  void resizeEvent(QResizeEvent *e) override {
+    QMainWindow::resizeEvent(e);
+    if (GowVue *v = Vue()) v->update();
+  }
+  void changeEvent(QEvent *e) override {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    if (GowVue *v = Vue()) v->update();
+  }
+  void showEvent(QShowEvent *e) override {
+    QMainWindow::showEvent(e);
+    if (windowHandle() && !expositions_suivies) {
+      expositions_suivies = true;
+      windowHandle()->installEventFilter(this);
+    }
+  }
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (o == windowHandle() && e->type() == QEvent::Expose) {
+      if (GowVue *v = Vue()) v->update();
+    }
+    return QMainWindow::eventFilter(o, e);
+  }
+
   void closeEvent(QCloseEvent *e) override {
     // The window stays: only the application's answer to WOW_FERME ends
     // anything, and a window without that row cannot be closed.
@@ -301,6 +329,7 @@ class WowFenetre : public QMainWindow {
   }
 
   bool detachee = false;
+  bool expositions_suivies = false;
   bool fixe = false;
   bool plein = false;
   int zoom_choisi = 0;  // 0: the automatic zoom
