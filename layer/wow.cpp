@@ -571,6 +571,7 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   fen->Fixe(!(style & 4));
   fen->ZoomInitial();
   if (!(style & 1) && !(style & 4)) Wow_DecorationsFixe(fen, style & 2);
+  Wow_FondNoir(fen);
   WOWFENETREEVNT[s].hwnd = fen;
   Wow_TableAppelle(s, WOW_CREE, 0, 0, nullptr);
   if (WOWFENETREEVNT[s].hwnd == fen) {
