@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUILERONDO_TESTS=OFF -DTUILERONDO_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tuilerondo
+cmake --build build -j"${TUILERONDO_JOBS:-$(nproc)}" --target tuilerondo
 exec build/tuilerondo "$@"

@@ -24,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev
   clang-tidy clang-format cppcheck
   imagemagick
-  appstream desktop-file-utils dpkg-dev file man-db lintian
+  appstream desktop-file-utils dpkg-dev file man-db lintian mmdebstrap
   pulseaudio pulseaudio-utils sox
 )
 

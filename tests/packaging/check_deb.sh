@@ -43,4 +43,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -qw 'fonts-dejavu-core' || fail "no sans-serif font among the dependencies: $(field Depends)"
 field Recommends | grep -qw 'qt6-wayland' || fail "Qt's Wayland plugin not recommended: $(field Recommends)"
 case $(field Maintainer) in *@localhost*|"") fail "maintainer address: $(field Maintainer)" ;; esac
+# One story in every place: the package's version is the metadata's latest
+# release and the changelog's, the entry's comment the metadata's summary,
+# the maintainer the metadata's contact.
+x=$work/x/usr/share
+meta=$x/metainfo/com.quintavell.Tuilerondo.metainfo.xml
+publie=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$meta" | head -n1)
+journal=$(zcat "$x/doc/tuilerondo/changelog.gz" | sed -n '1s/^tuilerondo (\([^)]*\)).*/\1/p')
+[ "$(field Version)" = "$publie" ] && [ "$publie" = "$journal" ] ||
+  fail "versions differ: package $(field Version), metadata $publie, changelog $journal"
+resume=$(sed -n 's/.*<summary>\(.*\)<\/summary>.*/\1/p' "$meta")
+commentaire=$(sed -n 's/^Comment=//p' "$x/applications/com.quintavell.Tuilerondo.desktop")
+[ "$resume" = "$commentaire" ] || fail "summary '$resume' but desktop comment '$commentaire'"
+contact=$(sed -n 's/.*<update_contact>\(.*\)<\/update_contact>.*/\1/p' "$meta")
+case $(field Maintainer) in *"<$contact>") ;; *) fail "maintainer $(field Maintainer), metadata contact $contact" ;; esac
 exit $status
