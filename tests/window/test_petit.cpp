@@ -14,7 +14,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScreen>
 
@@ -27,13 +26,6 @@
 #include "x11.h"
 
 namespace {
-
-bool Attend(const std::function<bool()> &etat, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return etat();
-}
 
 int pressions_p = 0;
 int32_t ToucheP(HFEN) {
@@ -115,7 +107,7 @@ TEST_F(PetitEcran, AZoomAskedOnTheCommandLineIsLoweredToFit) {
     Wow_Args.zoom = z;
     std::string dit = Ouvre();
     ASSERT_NE(fen, nullptr);
-    EXPECT_TRUE(Attend([this] { return Tient(); })) << Cadre();
+    EXPECT_TRUE(AttendEtat([this] { return Tient(); })) << Cadre();
     EXPECT_EQ(fen->centralWidget()->size(), QSize(580, 384));
     if (z == 1) EXPECT_EQ(dit, "");
     else
@@ -136,22 +128,22 @@ TEST_F(PetitEcran, AStoredZoomIsLoweredToFitAndTheKeysStayWithinTheScreen) {
     ASSERT_STREQ(lu, stocke);
     EXPECT_EQ(Ouvre(), "");
     ASSERT_NE(fen, nullptr);
-    EXPECT_TRUE(Attend([this] { return Tient(); })) << Cadre();
+    EXPECT_TRUE(AttendEtat([this] { return Tient(); })) << Cadre();
     EXPECT_EQ(fen->centralWidget()->size(), QSize(580, 384));
     Wow_FenetresFin();
     QCoreApplication::processEvents();
   }
   Ouvre();
   ASSERT_NE(fen, nullptr);
-  ASSERT_TRUE(Attend([this] { return Tient(); })) << Cadre();
+  ASSERT_TRUE(AttendEtat([this] { return Tient(); })) << Cadre();
   std::string id = std::to_string(static_cast<unsigned long>(fen->winId()));
   ASSERT_EQ(std::system(("timeout 10 xdotool windowactivate --sync " + id).c_str()), 0);
-  ASSERT_TRUE(Attend([this] { return QApplication::activeWindow() == fen; }));
+  ASSERT_TRUE(AttendEtat([this] { return QApplication::activeWindow() == fen; }));
   for (const char *touche : {"ctrl+plus", "ctrl+plus", "ctrl+KP_Add"}) {
     SCOPED_TRACE(touche);
     pressions_p = 0;
     ASSERT_EQ(std::system((std::string("xdotool key ") + touche + " p").c_str()), 0);
-    ASSERT_TRUE(Attend([] { return pressions_p > 0; }));
+    ASSERT_TRUE(AttendEtat([] { return pressions_p > 0; }));
     EXPECT_EQ(fen->centralWidget()->size(), QSize(580, 384));
     EXPECT_TRUE(Tient()) << Cadre();
   }

@@ -44,12 +44,7 @@
 namespace {
 
 // Waits for a state, up to a generous time; true once it holds.
-bool Attend(const std::function<bool()> &etat, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return etat();
-}
+bool Attend(const std::function<bool()> &etat, int ms = 30000) { return AttendEtat(etat, ms); }
 
 // Asks the window manager to activate window id until it is the active one:
 // a request the manager drops under load is asked again, and a window that

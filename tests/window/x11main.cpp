@@ -16,6 +16,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include "mainwin/tuiwin.h"
 
@@ -130,6 +131,13 @@ std::string Sortie(const std::string &commande) {
     pclose(f);
   }
   return texte;
+}
+
+bool AttendEtat(const std::function<bool()> &etat, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return etat();
 }
 
 // ThreadSanitizer builds: these tests start xdotool and the real program
