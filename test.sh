@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything with warnings as errors and runs
-# every test (the include graph between folders among them) and the two
+# Sets up what is missing (the test tools too), builds everything with
+# warnings as errors and runs every test (the include graph between folders
+# among them) and the two
 # static checkers; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and again with ThreadSanitizer, each time running
 # every test. TUILERONDO_QUICK=1 stops after
 # the first run and fuzzes each target a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
@@ -18,7 +19,9 @@ run() {  # run DIR CMAKE-OPTIONS... -- CTEST-OPTIONS...
   [ $# -gt 0 ] && shift
   ctest_opts=("$@")
   echo "== $dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUILERONDO_WERROR=ON "${cmake_opts[@]}" >/dev/null
+  # Tests and benchmarks on, whatever ./play.sh left in the folder's cache.
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUILERONDO_WERROR=ON -DTUILERONDO_TESTS=ON \
+    -DTUILERONDO_BENCHMARKS=ON "${cmake_opts[@]}" >/dev/null
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 900 "${ctest_opts[@]}"
 }

@@ -110,6 +110,7 @@ void GowVue::Zoom(int z) {
 
 void GowVue::Etire() {
   etire = true;
+  zoom_etire = 0;
   setMinimumSize(580, 384);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -117,9 +118,17 @@ void GowVue::Etire() {
   update();
 }
 
+void GowVue::ZoomEtire(int z) {
+  if (!etire) return;
+  zoom_etire = z;
+  Place();
+  update();
+}
+
 void GowVue::Place() {
   if (!etire) return;
   zoom = Wow_ZoomQuiTient(width(), height());
+  if (zoom_etire >= ZOOM_MIN && zoom_etire < zoom) zoom = zoom_etire;
   origine = QPoint((width() - 580 * zoom) / 2, (height() - 384 * zoom) / 2);
 }
 
@@ -147,6 +156,20 @@ QRect VersSurface(const QRect &r, QPoint origine, int zoom) {
   return QRect(QPoint(bas(a.x()), bas(a.y())), QPoint(bas(b.x()), bas(b.y())));
 }
 }  // namespace
+
+// Full screen: the field's black meets the black around it, so a grey line
+// one field pixel wide, one field pixel away from it, shows where the ball
+// bounces.
+void GowVue::Encadre(QPainter &p) const {
+  QRect dedans = VersEcran(QRect(-1, -1, 582, 386));
+  QRect cadre = dedans.adjusted(-zoom, -zoom, zoom, zoom);
+  if (!rect().contains(cadre)) return;  // no room around the field
+  const QColor gris(0x80, 0x80, 0x80);
+  p.fillRect(QRect(cadre.left(), cadre.top(), cadre.width(), zoom), gris);
+  p.fillRect(QRect(cadre.left(), dedans.bottom() + 1, cadre.width(), zoom), gris);
+  p.fillRect(QRect(cadre.left(), dedans.top(), zoom, dedans.height()), gris);
+  p.fillRect(QRect(dedans.right() + 1, dedans.top(), zoom, dedans.height()), gris);
+}
 
 bool GowVue::event(QEvent *e) {
   if (e->type() == TypeAbimes()) {
@@ -179,7 +202,10 @@ void GowVue::paintEvent(QPaintEvent *e) {
   }
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (noir || !VersEcran(copie.rect()).contains(e->rect())) p.fillRect(e->rect(), Qt::black);
+  if (noir || !VersEcran(copie.rect()).contains(e->rect())) {
+    p.fillRect(e->rect(), Qt::black);
+    if (etire) Encadre(p);
+  }
   if (noir) return;
   for (const QRect &r : e->region()) {
     QRect dans = VersSurface(r, origine, zoom) & copie.rect();

@@ -9,12 +9,14 @@
 // the window thread, so a post from the engine task never touches a widget.
 #include "layer/wow.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -81,8 +84,16 @@ class WowFenetre : public QMainWindow {
 
   // The zoom of a new window: the one given or stored, else the automatic
   // one.
+  // A zoom that would make the window larger than the screen is lowered to
+  // the largest that fits (said on standard error when --zoom asked it).
   void ZoomInitial() {
     zoom_choisi = Wow_ZoomDepart();
+    if (zoom_choisi > ZoomMaximal()) {
+      if (zoom_choisi == Wow_Args.zoom)
+        std::fprintf(stderr, "tuilerondo: zoom %d does not fit this screen: zoom %d instead\n", zoom_choisi,
+                     ZoomMaximal());
+      zoom_choisi = ZoomMaximal();
+    }
     ZoomMet();
   }
 
@@ -91,7 +102,7 @@ class WowFenetre : public QMainWindow {
   void ZoomMet() {
     GowVue *v = Vue();
     if (!v || plein) return;
-    v->Zoom(zoom_choisi ? zoom_choisi : ZoomAutomatique());
+    v->Zoom(zoom_choisi ? std::min(zoom_choisi, ZoomMaximal()) : ZoomAutomatique());
     if (layout()) layout()->activate();
   }
 
@@ -171,6 +182,33 @@ class WowFenetre : public QMainWindow {
     Wow_TableAppelle(slot, WOW_FOCUS_PERDU, 0, 0, nullptr);
   }
 
+  // Every change of the window's size or state, and every exposure,
+  // repaints the whole field: under Wayland nothing of the picture is kept
+  // across a change to or from full screen, and the exposure that follows
+  // the compositor's answer is the one that shows.
+  void resizeEvent(QResizeEvent *e) override {
+    QMainWindow::resizeEvent(e);
+    if (GowVue *v = Vue()) v->update();
+  }
+  void changeEvent(QEvent *e) override {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    if (GowVue *v = Vue()) v->update();
+  }
+  void showEvent(QShowEvent *e) override {
+    QMainWindow::showEvent(e);
+    if (windowHandle() && !expositions_suivies) {
+      expositions_suivies = true;
+      windowHandle()->installEventFilter(this);
+    }
+  }
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (o == windowHandle() && e->type() == QEvent::Expose) {
+      if (GowVue *v = Vue()) v->update();
+    }
+    return QMainWindow::eventFilter(o, e);
+  }
+
   void closeEvent(QCloseEvent *e) override {
     // The window stays: only the application's answer to WOW_FERME ends
     // anything, and a window without that row cannot be closed.
@@ -200,9 +238,10 @@ class WowFenetre : public QMainWindow {
  private:
   GowVue *Vue() const { return dynamic_cast<GowVue *>(centralWidget()); }
 
-  // The largest zoom whose window fits in 90 % of the screen's free area:
-  // the frame is the real one once the window shows, a typical one before.
-  int ZoomAutomatique() const {
+  // The largest zoom whose window fits in 90 % of the screen's free area
+  // (Wow_ZoomAuto), or in all of it (Wow_ZoomMax): the frame is the real one
+  // once the window shows, a typical one before.
+  int ZoomQuiVa(int (*zoom)(int, int, int, int)) const {
     QScreen *ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecran) return 1;
     QSize dispo = ecran->availableGeometry().size();
@@ -210,13 +249,17 @@ class WowFenetre : public QMainWindow {
     QSize cadre(CADRE_TX, CADRE_TY);
     if (isVisible() && frameGeometry().size() != geometry().size())
       cadre = frameGeometry().size() - geometry().size();
-    return Wow_ZoomAuto(dispo.width(), dispo.height(), cadre.width(), cadre.height() + menu);
+    return zoom(dispo.width(), dispo.height(), cadre.width(), cadre.height() + menu);
   }
+  int ZoomAutomatique() const { return ZoomQuiVa(Wow_ZoomAuto); }
+  int ZoomMaximal() const { return ZoomQuiVa(Wow_ZoomMax); }
 
-  // Ctrl+Plus and Ctrl+Minus step the zoom from the one shown, Ctrl+0 goes
-  // back to the automatic one; each is the player's choice, stored at exit.
-  // In full screen the field already takes all it can: they do nothing.
-  // F11 toggles full screen (its auto-repeat does not).
+  // Ctrl+Plus and Ctrl+Minus step the zoom from the one shown, up to the
+  // largest that fits the screen, Ctrl+0 goes back to the automatic one;
+  // each is the player's choice, stored at exit. In full screen they step
+  // the full-screen zoom within what fits (Ctrl+0: the largest), for this
+  // time in full screen only. F11 toggles full screen (its auto-repeat does
+  // not).
   void ToucheLayerAgit(WowToucheLayer t, bool repetition) {
     GowVue *v = Vue();
     if (!v) return;
@@ -224,11 +267,13 @@ class WowFenetre : public QMainWindow {
       if (!repetition) PleinEcran(!plein);
       return;
     }
-    if (plein) return;
     int z = v->ZoomActuel();
-    if (t == WOW_TL_ZOOM_PLUS) zoom_choisi = z < ZOOM_MAX ? z + 1 : ZOOM_MAX;
-    else if (t == WOW_TL_ZOOM_MOINS) zoom_choisi = z > ZOOM_MIN ? z - 1 : ZOOM_MIN;
-    else zoom_choisi = 0;
+    int pas = t == WOW_TL_ZOOM_PLUS ? z + 1 : t == WOW_TL_ZOOM_MOINS ? std::max(z - 1, int(ZOOM_MIN)) : 0;
+    if (plein) {
+      v->ZoomEtire(pas);
+      return;
+    }
+    zoom_choisi = pas ? std::min(pas, ZoomMaximal()) : 0;
     Wow_ZoomChoisi(zoom_choisi);
     ZoomMet();
   }
@@ -242,6 +287,7 @@ class WowFenetre : public QMainWindow {
   }
 
   bool detachee = false;
+  bool expositions_suivies = false;
   bool fixe = false;
   bool plein = false;
   int zoom_choisi = 0;  // 0: the automatic zoom
@@ -316,6 +362,19 @@ void MenuCree(QMainWindow *fen, int32_t slot, int32_t id) {
     QObject::connect(a, &QAction::triggered, fen,
                      [slot, commande] { Wow_TableAppelle(slot, WOW_MENU, commande, 1, nullptr); });
   }
+}
+
+// Icon resource id at the sizes drawn for it up to 128 x 128 (the 32 x 32
+// one and those beside it), so that the window system picks the nearest;
+// the 256 x 256 one is the launcher's only, as Qt's X11 window icon never
+// takes it.
+QIcon IconeDe(int32_t id) {
+  QIcon icone(QStringLiteral(":/icons/%1.xpm").arg(id));
+  for (int taille : {16, 48, 64, 128}) {
+    QString nom = QStringLiteral(":/icons/%1-%2.xpm").arg(id).arg(taille);
+    if (QFile::exists(nom)) icone.addFile(nom);
+  }
+  return icone;
 }
 
 // The client widget: the window surface's view, a fixed 580 x 384 area
@@ -433,7 +492,7 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   WowFenetre *fen = new WowFenetre(s);
   fen->setWindowFlags(drapeaux);
   fen->setWindowTitle(QString::fromUtf8(titre ? titre : ""));
-  fen->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.xpm").arg(id)));
+  fen->setWindowIcon(IconeDe(id));
   fen->setFocusPolicy(Qt::StrongFocus);
   MenuCree(fen, s, id);
   QWidget *client = ClientCree(fen);
@@ -444,6 +503,7 @@ HFEN WowFenetreStandardCree(int32_t id, const char *titre, HFEN *hfen, int32_t s
   fen->Fixe(!(style & 4));
   fen->ZoomInitial();
   if (!(style & 1) && !(style & 4)) Wow_DecorationsFixe(fen, style & 2);
+  Wow_FondNoir(fen);
   WOWFENETREEVNT[s].hwnd = fen;
   Wow_TableAppelle(s, WOW_CREE, 0, 0, nullptr);
   if (WOWFENETREEVNT[s].hwnd == fen) {

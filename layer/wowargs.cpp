@@ -34,7 +34,8 @@ const SOPTIONQT OptionsQt[] = {
     {"stylesheet", true},      {"qmljsdebugger", false},
     {"reverse", false},        {"widgetcount", false},
     {"nograb", false},         {"dograb", false},
-    {"sync", false},
+    {"sync", false},           {"name", true},
+    {"visual", true},
 };
 
 // The row of OptionsQt that arg names (-name, --name or -name=value), or null.
@@ -47,16 +48,21 @@ const SOPTIONQT *OptionQt(const char *arg) {
   return nullptr;
 }
 
+// The arguments are bytes, whatever the locale: Latin-1 turns each byte into
+// one character and back, so a file name that is not valid in the locale's
+// encoding reaches the file layer unchanged, and is printed back as given.
+QString Texte(const char *octets) { return QString::fromLatin1(octets); }
+QByteArray Octets(const QString &texte) { return texte.toLatin1(); }
+
 // The usage and the options. Without an application object Qt does not
 // know the program's name: it is put in.
 QByteArray Usage(const QCommandLineParser &parseur) {
-  return parseur.helpText().replace("<executable_name>", NOM_PROGRAMME).toLocal8Bit();
+  return Octets(parseur.helpText().replace("<executable_name>", NOM_PROGRAMME));
 }
 
 // A usage error: its reason and the usage on standard error, status 2.
 int Erreur(const QCommandLineParser &parseur, const QString &raison) {
-  std::fprintf(stderr, "%s: %s\n%s", NOM_PROGRAMME, raison.toLocal8Bit().constData(),
-               Usage(parseur).constData());
+  std::fprintf(stderr, "%s: %s\n%s", NOM_PROGRAMME, Octets(raison).constData(), Usage(parseur).constData());
   return 2;
 }
 
@@ -69,11 +75,11 @@ int Wow_ArgsLit(int argc, char **argv) {
   QStringList arguments{NOM_PROGRAMME};
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--") == 0) {  // what follows is not an option
-      for (; i < argc; i++) arguments << QString::fromLocal8Bit(argv[i]);
+      for (; i < argc; i++) arguments << Texte(argv[i]);
       break;
     }
     const SOPTIONQT *qt = OptionQt(argv[i]);
-    if (!qt) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!qt) arguments << Texte(argv[i]);
     else if (qt->valeur && !std::strchr(argv[i], '=')) i++;  // and its value
   }
 
@@ -129,10 +135,10 @@ int Wow_ArgsLit(int argc, char **argv) {
   if (parseur.isSet(niveaux) && parseur.value(niveaux).isEmpty())
     return Erreur(parseur, "--levels needs a file name");
   Wow_Args.pleinEcran = parseur.isSet(pleinEcran);
-  Wow_Args.niveaux = parseur.value(niveaux).toLocal8Bit().toStdString();
+  Wow_Args.niveaux = Octets(parseur.value(niveaux)).toStdString();
   Wow_Args.muet = parseur.isSet(muet);
-  Wow_Args.rejoue = parseur.value(rejoue).toLocal8Bit().toStdString();
-  Wow_Args.verifie = parseur.value(verifie).toLocal8Bit().toStdString();
+  Wow_Args.rejoue = Octets(parseur.value(rejoue)).toStdString();
+  Wow_Args.verifie = Octets(parseur.value(verifie)).toStdString();
   Wow_Args.pret = parseur.isSet(pret);
 
   // The game keeps opening its level file by name; the file layer maps that

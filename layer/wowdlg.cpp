@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "layer/fow.h"
 #include "layer/gowvar.h"
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
@@ -192,6 +193,8 @@ SBASE PoliceDialogue(const SDLGMODELE &m, QFont *police) {
 // Called when a label gets its text. Departs from the template for the
 // substituted font: a label too narrow for its whole text grows to fit it,
 // to the right or about its centre as it is aligned, within the dialog.
+const char PROPRIETE_CHEMIN[] = "tuilerondo-chemin";  // a label that names a file
+
 void AjusteTexte(QLabel *l) {
   QWidget *d = l->parentWidget();
   if (!d || !l->pixmap().isNull()) return;
@@ -208,9 +211,10 @@ void AjusteTexte(QLabel *l) {
     r.setWidth(std::min(besoin, d->width() - r.left()));
   }
   l->setGeometry(r);
-  // A label whose whole text is also its tool tip (a path) and that still
-  // does not fit is shortened in the middle: both of its ends stay in view.
-  if (besoin > r.width() && l->toolTip() == l->text())
+  // A label whose whole text is also its tool tip (a path), or that names
+  // a file, and that still does not fit is shortened in the middle: both of
+  // its ends stay in view.
+  if (besoin > r.width() && (l->toolTip() == l->text() || l->property(PROPRIETE_CHEMIN).toBool()))
     l->setText(l->fontMetrics().elidedText(l->text(), Qt::ElideMiddle, r.width() - m.left() - m.right()));
 }
 
@@ -250,6 +254,13 @@ QWidget *ControleConstruit(WowDialogue *d, const SDLGCONTROLE &c, const SBASE &b
         if (std::string ou = Gow_VarFichierMontre(); !ou.empty()) texte = QString::fromStdString(ou);
       QLabel *l = new QLabel(texte, d);
       if (c.texte == DLG_TEXTE_REGLAGES) l->setToolTip(texte);
+      // The level file in use, when it is not the one of that name.
+      if (c.texte == DLG_TEXTE_NIVEAUX)
+        if (const char *f = FowNomChemin(DLG_FICHIER_NIVEAUX); std::strcmp(f, DLG_FICHIER_NIVEAUX) != 0) {
+          texte = QStringLiteral("Levels: the file ") + QString::fromLocal8Bit(f);
+          l->setText(texte);
+          l->setProperty(PROPRIETE_CHEMIN, true);
+        }
       l->setTextFormat(Qt::PlainText);
       l->setAlignment((c.genre == DLG_TEXTE_CENTRE ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
       w = l;

@@ -1,10 +1,14 @@
 // Program entry: the start and end order of the window layer.
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 #include <QTimer>
-#include <cstdio>
 
 #include "layer/dow.h"
 #include "layer/fowrejeu.h"
@@ -33,6 +37,42 @@ void FinDansLaBoucle() {
 
 }  // namespace
 
+namespace {
+
+// Qt's platform messages while the application object opens the display:
+// held back, so that a display that cannot be opened is told in one line
+// of ours instead of Qt's advice to reinstall, and given out as they came
+// once it opened.
+QList<QByteArray> *retenus = nullptr;
+QtMessageHandler precedent = nullptr;
+
+void MessageOuverture(QtMsgType genre, const QMessageLogContext &ctx, const QString &texte) {
+  if (genre == QtFatalMsg) {
+    // Qt would abort (a core dump) on a platform it cannot start.
+    std::fputs("tuilerondo: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
+    std::fflush(stderr);
+    _exit(1);
+  }
+  if (retenus && ctx.category && qstrncmp(ctx.category, "qt.qpa", 6) == 0) {
+    retenus->append(qFormatLogMessage(genre, ctx, texte).toLocal8Bit());
+    return;
+  }
+  if (precedent) precedent(genre, ctx, texte);
+}
+
+// Called by main around the application object's construction.
+void OuvertureDebut(QList<QByteArray> *messages) {
+  retenus = messages;
+  precedent = qInstallMessageHandler(MessageOuverture);
+}
+void OuvertureFin() {
+  qInstallMessageHandler(precedent);
+  for (const QByteArray &m : *retenus) std::fprintf(stderr, "%s\n", m.constData());
+  retenus = nullptr;
+}
+
+}  // namespace
+
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
 // ends, before the settings are stored and before the windows and surfaces
@@ -44,7 +84,15 @@ int main(int argc, char **argv) {
   // of a viewer ends with that viewer.
   if (!Wow_Args.verifie.empty())
     return FowRejeuControleEnfant() != 0 ? 2 : WowAppliVerifie(Wow_Args.verifie.c_str());
+  QList<QByteArray> messages;
+  OuvertureDebut(&messages);
   QApplication app(argc, argv);
+  OuvertureFin();
+  // Desktops match the window with its launcher by these: the Wayland app
+  // id is the desktop entry's name, the X11 class the entry's StartupWMClass
+  // (whatever name the program file was given).
+  QGuiApplication::setApplicationName("tuilerondo");
+  QGuiApplication::setDesktopFileName("com.quintavell.Tuilerondo");
   QApplication::setQuitOnLastWindowClosed(false);  // only a quit ends the loop
   GowHinst = &app;                                 // the source of every resource
   GowSystemeInit();

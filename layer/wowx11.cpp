@@ -27,6 +27,18 @@ enum : uint32_t {
 
 }  // namespace
 
+void Wow_FondNoir(QWidget *fenetre) {
+  auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!fenetre || !x11 || !x11->connection()) return;
+  xcb_connection_t *c = x11->connection();
+  const xcb_setup_t *reglage = xcb_get_setup(c);
+  xcb_screen_iterator_t ecran = xcb_setup_roots_iterator(reglage);
+  if (!ecran.rem) return;
+  const uint32_t noir = ecran.data->black_pixel;
+  xcb_change_window_attributes(c, static_cast<xcb_window_t>(fenetre->winId()), XCB_CW_BACK_PIXEL, &noir);
+  xcb_flush(c);
+}
+
 void Wow_DecorationsFixe(QWidget *fenetre, bool reductible) {
   auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!fenetre || !x11 || !x11->connection()) return;

@@ -14,12 +14,24 @@ enum { FIELD_TX = 580, FIELD_TY = 384 };
 
 }  // namespace
 
-int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h) {
-  // 90 % in whole pixels, rounded down.
-  long long max_l = dispo_l * 9LL / 10, max_h = dispo_h * 9LL / 10;
+namespace {
+
+// The largest zoom whose window fits in max_l x max_h.
+int ZoomDans(long long max_l, long long max_h, int cadre_l, int cadre_h) {
   for (int z = ZOOM_MAX; z > ZOOM_MIN; z--)
     if (FIELD_TX * z + cadre_l <= max_l && FIELD_TY * z + cadre_h <= max_h) return z;
   return ZOOM_MIN;
+}
+
+}  // namespace
+
+int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h) {
+  // 90 % in whole pixels, rounded down.
+  return ZoomDans(dispo_l * 9LL / 10, dispo_h * 9LL / 10, cadre_l, cadre_h);
+}
+
+int Wow_ZoomMax(int dispo_l, int dispo_h, int cadre_l, int cadre_h) {
+  return ZoomDans(dispo_l, dispo_h, cadre_l, cadre_h);
 }
 
 int Wow_ZoomQuiTient(int l, int h) {

@@ -3,6 +3,8 @@
 #include "resources/dialogues.h"
 
 const char DLG_TEXTE_REGLAGES[] = "~/.config/Quintavell/TUILROND.ini";
+const char DLG_TEXTE_NIVEAUX[] = "Levels: the file VEZODAZO.DEC";
+const char DLG_FICHIER_NIVEAUX[] = "VEZODAZO.DEC";
 
 #define NB(t) static_cast<int32_t>(sizeof(t) / sizeof((t)[0]))
 
@@ -48,7 +50,7 @@ const SDLGCONTROLE APropos[] = {
   {DLG_TEXTE_CENTRE,   DLG_SANS_ID, "Made by the Tuilerondo developers",    0,  11,  57, 144,  8, 0},  // author line
   {DLG_BOUTON_DEFAUT,  32,          "OK",                                   0, 128, 141,  37, 14, 0},  // OK
   {DLG_CADRE_GRAVE,    DLG_SANS_ID, nullptr,                                0,  11,  77, 147, 57, 0},  // frame round the notice
-  {DLG_TEXTE,          DLG_SANS_ID, "Levels: the file VEZODAZO.DEC",        0,  25,  89, 128,  8, 0},  // notice, line 1
+  {DLG_TEXTE,          DLG_SANS_ID, DLG_TEXTE_NIVEAUX,                      0,  25,  89, 128,  8, 0},  // notice, line 1
   {DLG_TEXTE,          DLG_SANS_ID, "Best scores and speed are kept in",    0,  23, 105, 124,  8, 0},  // notice, line 2
   {DLG_TEXTE,          DLG_SANS_ID, DLG_TEXTE_REGLAGES,                     0,  23, 120, 122,  8, 0},  // where, line 3
 };

@@ -28,6 +28,12 @@ enum : int32_t { DLG_SANS_ID = -1 };
 // setting was read).
 extern const char DLG_TEXTE_REGLAGES[];
 
+// The text of the label that names the level file (DLG_FICHIER_NIVEAUX):
+// when the command line named another file for it, the window layer names
+// that one instead.
+extern const char DLG_TEXTE_NIVEAUX[];
+extern const char DLG_FICHIER_NIVEAUX[];
+
 // One control of a template.
 struct SDLGCONTROLE {
   int32_t genre;      // kind, above

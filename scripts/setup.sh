@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the
-# game. Does nothing when everything is there.
+# Installs what a fresh Debian 12 machine lacks to build and play the game
+# (./play.sh), and with --tests also what the tests, the static checkers
+# and the package's checks need (./test.sh). Does nothing when everything
+# is there.
 set -euo pipefail
 
+# To build the game and play it.
 packages=(
-  g++ cmake make pkg-config git
-  qt6-base-dev libgl-dev
+  g++ cmake make pkg-config
+  qt6-base-dev libgl-dev libxcb1-dev
+  fonts-liberation fonts-dejavu-core
+  libsdl2-dev
+  qt6-wayland
+)
+
+# To test it, on top of the above.
+test_packages=(
+  git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation
   xvfb xauth x11-utils xdotool
-  openbox libxcb1-dev
+  openbox
+  weston
   clang libclang-rt-14-dev
   clang-tidy clang-format cppcheck
   imagemagick
-  appstream desktop-file-utils dpkg-dev file man-db
-  libsdl2-dev pulseaudio pulseaudio-utils sox python3-evdev
+  appstream desktop-file-utils dpkg-dev file man-db lintian mmdebstrap
+  pulseaudio pulseaudio-utils sox python3-evdev
 )
+
+case ${1:-} in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

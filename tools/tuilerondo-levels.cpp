@@ -21,7 +21,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -49,7 +52,7 @@ const char USAGE[] =
     "       tuilerondo-levels check SOURCE...\n"
     "       tuilerondo-levels preview [--zoom N] LEVEL.txt OUT.png\n"
     "       tuilerondo-levels preview [--zoom N] FILE NUMBER OUT.png\n"
-    "       tuilerondo-levels --help\n";
+    "       tuilerondo-levels --help | --version\n";
 
 const char AIDE[] =
     "\n"
@@ -67,6 +70,7 @@ const char AIDE[] =
     "  --force    dump: remove the .txt files FOLDER already holds first\n"
     "  --zoom N   preview: draw each pixel N x N (1 to 8; 1 if not given)\n"
     "  --help     show this help\n"
+    "  --version  show the version\n"
     "\n"
     "Problems are written as FILE:LINE:COLUMN: level N: what, one a line, on\n"
     "standard error. Exit status: 0 fine, 1 problems found, 2 bad usage or a file\n"
@@ -154,6 +158,20 @@ void Illisible(Lecture &l, const std::string &chemin, const std::string &raison)
   l.illisibles++;
 }
 
+// The messages of text level fichier, from index depuis on, in the order
+// of the lines and columns they name, as an editor lists them; those about
+// the whole level come after them.
+void EnOrdreDeLignes(const std::string &fichier, std::vector<std::string> &messages, size_t depuis) {
+  auto place = [&fichier](const std::string &m) {
+    unsigned ligne = UINT_MAX, colonne = UINT_MAX;
+    if (m.size() > fichier.size() && m.compare(0, fichier.size(), fichier) == 0 && m[fichier.size()] == ':')
+      std::sscanf(m.c_str() + fichier.size() + 1, "%u:%u:", &ligne, &colonne);
+    return std::make_pair(ligne, colonne);
+  };
+  std::stable_sort(messages.begin() + static_cast<std::ptrdiff_t>(depuis), messages.end(),
+                   [&place](const std::string &a, const std::string &b) { return place(a) < place(b); });
+}
+
 // Reads and checks every source. Text levels are numbered in the order
 // given; a level file's levels are numbered within it. Every source is
 // read, whatever happened to the ones before, so that one run names every
@@ -188,8 +206,10 @@ Lecture LitSources(const std::vector<std::string> &sources, bool fichiers_niveau
     }
     if (texte) {
       int numero = static_cast<int>(l.textes.size()) + 1;
+      size_t avant = l.messages.size();
       std::string cellules = NiveauDepuisTexte(f, numero, octets, l.messages);
       VerifieNiveau(f, numero, true, cellules, l.messages);
+      EnOrdreDeLignes(f, l.messages, avant);
       l.textes.push_back(cellules);
       l.niveaux++;
     } else {
@@ -371,7 +391,7 @@ int Apercu(const std::vector<std::string> &operandes, int zoom) {
 
 int main(int argc, char **argv) {
   std::vector<std::string> operandes;
-  bool aide = false, force = false, options_finies = false;
+  bool aide = false, version = false, force = false, options_finies = false;
   int zoom = 0;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -382,6 +402,8 @@ int main(int argc, char **argv) {
       options_finies = true;
     } else if (a == "--help" || a == "-h") {
       aide = true;
+    } else if (a == "--version") {
+      version = true;
     } else if (a == "--force") {
       force = true;
     } else if (a == "--zoom" || a.rfind("--zoom=", 0) == 0) {
@@ -400,6 +422,10 @@ int main(int argc, char **argv) {
   }
   if (aide) {
     std::cout << USAGE << AIDE;
+    return 0;
+  }
+  if (version) {
+    std::cout << "tuilerondo-levels " << TUILERONDO_VERSION << "\n";
     return 0;
   }
   if (operandes.empty()) return ErreurUsage("no command given");

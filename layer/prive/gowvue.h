@@ -23,6 +23,8 @@
 #include <atomic>
 #include <mutex>
 
+class QPainter;
+
 class GowVue : public QWidget {
  public:
   explicit GowVue(QWidget *parent = nullptr);
@@ -39,6 +41,9 @@ class GowVue : public QWidget {
   void Zoom(int z);
   void Etire();
   int ZoomActuel() const { return zoom; }
+  // Stretched only: the zoom the player asked for in full screen, shown as
+  // long as it fits (0: the largest that fits, as Etire starts with).
+  void ZoomEtire(int z);
   // A surface rectangle as the widget's logical pixels it covers.
   QRect VersEcran(const QRect &r) const;
   // The surface pixel under widget point p; false outside the field.
@@ -52,6 +57,7 @@ class GowVue : public QWidget {
  private:
   void PrendAbimes();
   void Place();  // zoom and origin for the current size, when stretched
+  void Encadre(QPainter &p) const;
 
   enum { NB_ABIMES = 16 };
   short surface = -1;
@@ -62,6 +68,7 @@ class GowVue : public QWidget {
   int zoom = 1;                      // logical pixels per surface pixel (window thread only)
   QPoint origine;                    // where the field's top left corner is drawn
   bool etire = false;                // full screen: the size is the window's, not the zoom's
+  int zoom_etire = 0;                // the zoom asked for in full screen, 0: the largest
 };
 
 // The drawing lock: held by every drawing call and while the widget reads

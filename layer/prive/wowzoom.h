@@ -11,6 +11,11 @@ enum { ZOOM_MIN = 1, ZOOM_MAX = 4 };
 // fits.
 int Wow_ZoomAuto(int dispo_l, int dispo_h, int cadre_l, int cadre_h);
 
+// The largest whole zoom whose window fits in the screen's available area
+// itself (same arguments): no zoom, chosen or stored, goes past it, so the
+// window never reaches beyond the screen; 1 when none fits.
+int Wow_ZoomMax(int dispo_l, int dispo_h, int cadre_l, int cadre_h);
+
 // The largest whole zoom at which the field fits in l x h (full screen),
 // from 1 to ZOOM_MAX.
 int Wow_ZoomQuiTient(int l, int h);

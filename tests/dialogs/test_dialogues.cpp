@@ -24,6 +24,7 @@
 #include "dialogs/vitopt.h"
 #include "engine/sprdata.h"
 #include "fenetre.h"
+#include "layer/fow.h"
 #include "layer/gowvar.h"
 #include "layer/wowdlg.h"
 #include "modal.h"
@@ -227,6 +228,41 @@ TEST_F(JeuDialogues, AboutShowsTheNameAndVersionUnderItsCaption) {
 // temporary XDG_CONFIG_HOME), from ~ when it lies under the home folder; a
 // path too long for its line keeps both ends in view and is whole in the
 // tool tip.
+// About names the level file in use: the one of the usual name, or the
+// one the command line gave in its place, a long path shortened in its
+// middle within the dialog.
+TEST_F(JeuDialogues, AboutNamesTheLevelFileInUse) {
+  const std::string longue = "/" + std::string(120, 'd') + "/mine.DEC";
+  struct Cas {
+    const char *donne;  // --levels ("" none)
+    std::string debut, fin;
+  } cas[] = {
+      {"", "Levels: the file VEZODAZO.DEC", "VEZODAZO.DEC"},
+      {"mes niveaux.DEC", "Levels: the file mes niveaux.DEC", "mes niveaux.DEC"},
+      {longue.c_str(), "Levels: the file /ddd", "ddd/mine.DEC"},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.donne);
+    FowNomAssigne("VEZODAZO.DEC", c.donne);
+    std::string texte;
+    bool dedans = false;
+    Montre([] { return APropos(0); },
+           [&](QDialog *d) {
+             for (QLabel *l : d->findChildren<QLabel *>())
+               if (l->text().startsWith("Levels:")) {
+                 texte = l->text().toStdString();
+                 dedans = l->geometry().right() < d->width();
+               }
+           });
+    EXPECT_EQ(texte.rfind(c.debut, 0), 0u) << texte;
+    EXPECT_TRUE(texte.size() >= c.fin.size() &&
+                texte.compare(texte.size() - c.fin.size(), c.fin.size(), c.fin) == 0)
+        << texte;
+    EXPECT_TRUE(dedans) << "the line runs out of the dialog";
+  }
+  FowNomAssigne("VEZODAZO.DEC", nullptr);
+}
+
 TEST_F(JeuDialogues, AboutNamesTheSettingsFileWhereItReallyIs) {
   BestLit();  // the start's read
   const std::string fichier = FichierReglages();

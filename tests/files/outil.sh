@@ -57,6 +57,8 @@ printf '2\n' > mixte/A.TXT
 printf 'notes\n' > mixte/notes.md
 printf '1\n' > boucle/01.txt
 ln -s 02.txt boucle/02.txt  # a link to itself: its target cannot be looked up
+mkdir ordre
+printf '111\nQ\n1\n1\n11111111111111111111\n' > ordre/01.txt
 printf '1\n' > plein/01.txt
 printf '1\n' > plein/40.txt
 cp mauvais/*.txt mauvais2/
@@ -103,6 +105,8 @@ usage='usage: tuilerondo-levels build OUT SOURCE'
 #   what                                   status stdout  stderr                                           afterwards            command
 cas "help on standard output"                 0 "^$usage.*preview.*Exit status" '' '' --help
 cas "help wins over anything else"            0 "^$usage" '' '' build --help x
+cas "version on standard output"              0 '^tuilerondo-levels [0-9]+\.[0-9]+\n$' '' '' --version
+cas "one file's problems in line order"       1 '' '^ordre/01\.txt:2:1: level 1: unknown character .Q.\nordre/01\.txt:5:20: level 1: line of 20 cells' '' check ordre
 cas "no command"                              2 '' "no command given.*$usage" '' 
 cas "unknown command"                         2 '' "unknown command frob.*$usage" '' frob
 cas "unknown option"                          2 '' "unknown option --bogus.*$usage" '' check --bogus lv

@@ -44,9 +44,13 @@ TEST(WowArgs, EachCommandLineGivesItsStatusAndItsOptions) {
     {{"--levels=/x/y z.DEC", "--zoom", "1"},                   -1,  1, false, "/x/y z.DEC", false, "",    ""},
     {{"--mute", "--replay", "r.txt"},                          -1,  0, false, "",         true,  "r.txt", ""},
     {{"--verify", "v.txt"},                                    -1,  0, false, "",         false, "",      "v.txt"},
+    // File names are bytes: one that is not UTF-8 comes through unchanged.
+    {{"--levels", "\xe9t\xe9.DEC", "--replay", "r\xff.replay"},   -1,  0, false, "\xe9t\xe9.DEC", false, "r\xff.replay", ""},
+    {{"--verify", "\x80v"},                                    -1,  0, false, "",         false, "",      "\x80v"},
     // Qt's own options are left to the application, with their values.
     {{"-platform", "offscreen", "--zoom", "4"},                -1,  4, false, "",         false, "",      ""},
     {{"--display", ":7", "-style=fusion", "-reverse", "--fullscreen"}, -1, 0, true, "",   false, "",      ""},
+    {{"-name", "mine", "--mute"},                              -1,  0, false, "",         true,  "",      ""},
     // The help and the version end the program at once, and win.
     {{"--help"},                                                0,  0, false, "",         false, "",      ""},
     {{"-h"},                                                    0,  0, false, "",         false, "",      ""},

@@ -42,6 +42,19 @@ TEST(ZoomAuto, TheLargestWindowThatFitsNinetyPercentOfTheScreen) {
   for (const Cas &c : cas) EXPECT_EQ(Wow_ZoomAuto(c.l, c.h, CADRE_L, CADRE_H), c.zoom) << c.l << "x" << c.h;
 }
 
+// The ceiling of every chosen or stored zoom: the whole window within the
+// screen's available area, to the pixel.
+TEST(ZoomMax, TheLargestWindowThatFitsTheWholeAvailableArea) {
+  struct Cas {
+    int l, h, zoom;
+  } cas[] = {
+      {1920, 1080, 2}, {1024, 768, 1},  {2560, 1600, 4}, {2560, 1440, 3},
+      {3840, 2160, 4}, {0, 0, 1},       {2322, 1576, 4},  // exactly 2320 + 2 by 1536 + 40
+      {2321, 1576, 3}, {2322, 1575, 3}, {1162, 808, 2},  {1161, 808, 1},
+  };
+  for (const Cas &c : cas) EXPECT_EQ(Wow_ZoomMax(c.l, c.h, CADRE_L, CADRE_H), c.zoom) << c.l << "x" << c.h;
+}
+
 TEST(ZoomAuto, FullScreenTakesTheLargestZoomThatFitsUpToFour) {
   EXPECT_EQ(Wow_ZoomQuiTient(1920, 1061), 2);
   EXPECT_EQ(Wow_ZoomQuiTient(1740, 1152), 3);

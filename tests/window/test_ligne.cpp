@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,12 +33,14 @@ struct Fin {
   std::string sortie, erreurs;
 };
 
-// Runs the program with args and no display of any kind, to its end.
-Fin LanceSansEcran(const std::vector<std::string> &args) {
+// Runs the program with args and no display of any kind (or only the X
+// display given, which nothing serves), to its end.
+Fin LanceSansEcran(const std::vector<std::string> &args, const char *affichage = nullptr) {
   Lancement l;
   l.exe = TUILERONDO_EXE;
   l.racine = DossierTemporaire();
-  l.sansAffichage = true;
+  l.sansAffichage = affichage == nullptr;
+  if (affichage) l.ecran = affichage;
   for (const std::string &s : args) l.args << QString::fromStdString(s);
   QProcess p;
   bool fini = Lance(p, l) && AttendFin(p, 60000);
@@ -94,6 +100,64 @@ TEST(LigneDeCommande, HelpVersionAndUsageErrorsNeedNoDisplay) {
   // The help names every option.
   std::string aide = LanceSansEcran({"--help"}).sortie;
   for (const char *o : OPTIONS) EXPECT_NE(aide.find(o), std::string::npos) << o << " not in\n" << aide;
+}
+
+// Any command line that needs a window, with no display to open: one line
+// that says so and status 1, not Qt's advice and an abort.
+TEST(LigneDeCommande, WithoutADisplayTheProgramSaysSoAndFails) {
+  const std::vector<std::string> lignes[] = {
+      {}, {"--mute"}, {"--zoom", "2", "--fullscreen"}, {"--replay", "r.replay"}};
+  for (const char *affichage : {static_cast<const char *>(nullptr), ":97"}) {
+    for (const std::vector<std::string> &args : lignes) {
+      SCOPED_TRACE(std::string(affichage ? affichage : "no DISPLAY") + " " + (args.empty() ? "" : args[0]));
+      Fin f = LanceSansEcran(args, affichage);
+      ASSERT_TRUE(f.normale) << f.erreurs;
+      EXPECT_EQ(f.code, 1) << f.erreurs;
+      EXPECT_NE(f.erreurs.find("tuilerondo: no display could be opened"), std::string::npos) << f.erreurs;
+      EXPECT_EQ(f.erreurs.find("Reinstalling"), std::string::npos) << f.erreurs;
+      EXPECT_EQ(f.sortie, "");
+    }
+  }
+}
+
+// The program's standard error for argv given as bytes, run in folder
+// dossier to its end; its status in *code.
+std::string ErreursOctets(const std::string &dossier, const std::vector<std::string> &args, int *code) {
+  std::string journal = dossier + "/erreurs.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int f = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (f < 0 || chdir(dossier.c_str()) != 0) _exit(127);
+    dup2(f, 2);
+    std::vector<char *> argv{const_cast<char *>(TUILERONDO_EXE)};
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TUILERONDO_EXE, argv.data());
+    _exit(127);
+  }
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+  *code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  std::ifstream in(journal);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file name that is not UTF-8 is opened as given: the same unreadable
+// replay is refused for the same reason under a plain name and under one in
+// Latin-1, which is named back byte for byte.
+TEST(LigneDeCommande, FileNamesAreTakenAsBytes) {
+  std::string d = DossierTemporaire() + "/octets";
+  fs::create_directories(d);
+  const std::string latin = "\xe9t\xe9.replay", simple = "ete.replay";
+  for (const std::string &n : {latin, simple}) std::ofstream(d + "/" + n) << "not a recorded game\n";
+  int code_latin = -1, code_simple = -1;
+  std::string e_latin = ErreursOctets(d, {"--verify", latin}, &code_latin);
+  std::string e_simple = ErreursOctets(d, {"--verify", simple}, &code_simple);
+  EXPECT_EQ(code_simple, 2) << e_simple;
+  EXPECT_EQ(code_latin, code_simple) << e_latin;
+  ASSERT_EQ(e_simple.rfind("tuilerondo: " + simple + ": ", 0), 0u) << e_simple;
+  EXPECT_EQ(e_simple.find("No such file"), std::string::npos) << e_simple;
+  EXPECT_EQ(e_latin, "tuilerondo: " + latin + e_simple.substr(12 + simple.size()));
 }
 
 // The program started offscreen from folder jeu/, alone in bin/ with no

@@ -50,12 +50,7 @@ bool CaptureFenetre(unsigned long fenetre, int *tx, int *ty, unsigned *px, int m
 namespace {
 
 // Waits for a state, up to a generous time; true once it holds.
-bool Attend(const std::function<bool()> &etat, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return etat();
-}
+bool Attend(const std::function<bool()> &etat, int ms = 30000) { return AttendEtat(etat, ms); }
 
 // Asks the window manager to activate window id until it is the active one:
 // a request the manager drops under load is asked again, and a window that
@@ -315,6 +310,41 @@ TEST_F(FenetreWm, FullScreenAndBack) {
   ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2) && GeometrieX(id) == avant; }))
       << GeometrieX(id).x << "," << GeometrieX(id).y << " " << GeometrieX(id).l << "x" << GeometrieX(id).h
       << " before " << avant.x << "," << avant.y;
+}
+
+// In full screen the zoom keys step the field's zoom within what fits the
+// screen (Ctrl+0: the largest), a grey line frames the field on the black,
+// and the window comes back at its own zoom.
+TEST_F(FenetreWm, FullScreenZoomKeysAndTheFieldsFrame) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre(2));
+  ASSERT_TRUE(Attend([&] { return ALaTaille(2); }));
+  Xdotool("key F11");
+  ASSERT_TRUE(Attend([&] { return PleinEcranX(id) && vue->width() == fen->screen()->geometry().width(); }));
+  ASSERT_TRUE(Attend([&] { return vue->ZoomActuel() == 4; }));
+  struct Pas {
+    const char *touche;
+    int zoom;
+  } pas[] = {{"ctrl+minus", 3}, {"ctrl+minus", 2}, {"ctrl+minus", 1}, {"ctrl+minus", 1},
+             {"ctrl+plus", 2},  {"ctrl+0", 4},     {"ctrl+plus", 4},  {"ctrl+minus", 3}};
+  for (const Pas &p : pas) {
+    SCOPED_TRACE(p.touche);
+    touches.clear();
+    Xdotool(std::string("key ") + p.touche + " p");
+    ASSERT_TRUE(Attend([] { return !touches.empty(); }));
+    EXPECT_EQ(vue->ZoomActuel(), p.zoom);
+    int z = vue->ZoomActuel();
+    QPoint origine((vue->width() - 580 * z) / 2, (vue->height() - 384 * z) / 2);
+    QImage vu = vue->grab().toImage();
+    // The line lies one field pixel out from the field, with black on both
+    // of its sides.
+    const QPoint gris[] = {origine + QPoint(-z - 1, 100 * z), origine + QPoint(581 * z, 200 * z),
+                           origine + QPoint(290 * z, -z - 1), origine + QPoint(100 * z, 385 * z)};
+    for (QPoint g : gris) EXPECT_EQ(vu.pixel(g) & 0xffffff, 0x808080u) << g.x() << "," << g.y();
+    EXPECT_EQ(vu.pixel(origine + QPoint(-1, 100 * z)) & 0xffffff, 0u);
+    EXPECT_EQ(vu.pixel(origine + QPoint(-2 * z - 1, 100 * z)) & 0xffffff, 0u);
+  }
+  Xdotool("key F11");
+  ASSERT_TRUE(Attend([&] { return !PleinEcranX(id) && ALaTaille(2); }));
 }
 
 // Another application taking the focus is reported to the window, once;
@@ -582,6 +612,46 @@ TEST(ProgrammeWm, FrameHintsOfTheMainWindowAndADialog) {
 // ZOOM at exit and taken at the next start, the automatic zoom (3 on this
 // screen) with nothing stored for a player who never zoomed, and
 // --fullscreen, which F11 leaves for the window at its zoom.
+// The sizes of the icons a window's _NET_WM_ICON holds, as xprop lists them.
+std::vector<std::string> TaillesIcones(const std::string &id) {
+  std::string t = Propriete(id, "_NET_WM_ICON");
+  std::vector<std::string> tailles;
+  for (size_t p = t.find("Icon ("); p != std::string::npos; p = t.find("Icon (", p + 1))
+    tailles.push_back(t.substr(p + 6, t.find(')', p) - p - 6));
+  return tailles;
+}
+
+// What desktops match a window with its launcher by: the window's class is
+// the desktop entry's StartupWMClass, whatever instance name -name gives
+// (a Qt option that reaches Qt); the icon comes at every size drawn up to
+// 128 x 128 (the window system's own icons are no larger).
+TEST(ProgrammeWm, TheWindowsClassIsTheLaunchersAndItsIconHasEverySize) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
+  std::ifstream entree(TUILERONDO_ENTREE);
+  std::string ligne, classe;
+  while (std::getline(entree, ligne))
+    if (ligne.rfind("StartupWMClass=", 0) == 0) classe = ligne.substr(15);
+  ASSERT_FALSE(classe.empty()) << "no StartupWMClass in " << TUILERONDO_ENTREE;
+  struct Cas {
+    QStringList args;
+    std::string instance;
+  } cas[] = {{{}, "tuilerondo"}, {{"-name", "autre"}, "autre"}};
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.instance);
+    Programme prog("classe-" + c.instance);
+    std::string m = prog.Demarre(c.args);
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(Propriete(m, "WM_CLASS"), "WM_CLASS(STRING) = \"" + c.instance + "\", \"" + classe + "\"\n");
+    const std::vector<std::string> attendues = {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128"};
+    std::vector<std::string> tailles = TaillesIcones(m);
+    std::sort(tailles.begin(), tailles.end(), [](const std::string &a, const std::string &b) {
+      return std::atoi(a.c_str()) < std::atoi(b.c_str());
+    });
+    EXPECT_EQ(tailles, attendues);
+    EXPECT_TRUE(prog.Quitte(m));
+  }
+}
+
 TEST(ProgrammeWm, ZoomGivenStoredAndFullScreenAtStart) {
   if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
   auto largeur = [](const std::string &id) { return GeometrieX(id).l; };

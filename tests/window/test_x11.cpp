@@ -2,6 +2,7 @@
 // as repeated presses and one release at the real release, whatever pairs
 // of release and press X11's auto-repeat makes of it.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,43 @@ TEST_F(ToucheX11, TappedKeysGiveTheirCodes) {
 
 // The game itself: holding the left arrow on the real X11 server keeps the
 // paddle's step growing until the key is let go.
+// The window is black as the X server maps it, before Qt paints anything:
+// what lay under it (white here, as some desktops show) never shows before
+// the first picture.
+TEST(FenetreX11, TheWindowIsBlackBeforeItsFirstPicture) {
+  if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_NE(x11, nullptr);
+  xcb_connection_t *c = x11->connection();
+  xcb_screen_t *ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  auto Fond = [&](uint32_t pixel) {  // the desktop under the window
+    xcb_change_window_attributes(c, ecran->root, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(c, 0, ecran->root, 0, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // a round trip: done
+  };
+  Fond(ecran->white_pixel);
+  static const WOW_EVNTFONCTION table[] = {{WOW_TOUCHE_PRESSEE, 80, nullptr}};
+  WowSystemeInit();
+  ASSERT_EQ(WowFenetreTableReponse(100, 1, table, nullptr), 0);
+  HFEN h;
+  WowFenetreStandardCree(100, "fond", &h, 2);  // shown; no event handled yet, so not painted
+  QWidget *fen = WOWFENETREEVNT[h].hwnd;
+  ASSERT_NE(fen, nullptr);
+  auto fenetre = static_cast<xcb_window_t>(fen->winId());
+  xcb_get_image_reply_t *image = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, fenetre, 0, 0, 64, 64, ~0u), nullptr);
+  ASSERT_NE(image, nullptr);
+  const uint32_t *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+  int n = xcb_get_image_data_length(image) / 4, autres = 0;
+  for (int i = 0; i < n; i++) autres += (pixels[i] & 0xffffff) != 0;
+  std::free(image);
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(autres, 0) << "of " << n << " pixels";
+  Wow_FenetresFin();
+  Fond(ecran->black_pixel);
+  QCoreApplication::processEvents();
+}
+
 TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   std::string d = DossierTemporaire();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include "mainwin/tuiwin.h"
 
@@ -71,6 +72,13 @@ bool WmDemarre() {
 }  // namespace
 
 bool X11Present = false;
+
+bool AttendEtat(const std::function<bool()> &etat, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return etat();
+}
 
 // ThreadSanitizer builds: these tests start xdotool and the real program
 // (std::system, QProcess), whose children share this process's memory until
