@@ -1,8 +1,9 @@
 // A level start and a repaint: the engine's level start (the level read
 // from the file, its bricks counted, the field and panel frame drawn on the
 // memory surface), the window thread's repaint (the memory surface copied to
-// the screen and the panel written over it), and the client widget painting
-// the whole window from the screen surface.
+// the screen and the panel written over it, laid out as the game lays it
+// out), and the client widget painting the whole window from the screen
+// surface.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -35,6 +36,7 @@ BENCHMARK(BM_DebutDeTableau)->Unit(benchmark::kMicrosecond);
 
 void BM_RepeintureDeLaFenetre(benchmark::State &state) {
   MondeDebut(NIVEAUX);
+  MondePanneau();
   JeuDebutDeTableau();
   for (auto _ : state) Paint(0);
   MondeFin();
@@ -48,6 +50,7 @@ void BM_PeintureDeLaVue(benchmark::State &state) {
   GowSysHwnd = &vue;
   MondeDebut(NIVEAUX);
   GowSysHwnd = nullptr;
+  MondePanneau();
   JeuDebutDeTableau();
   Paint(0);
   QImage cible(580, 384, QImage::Format_RGB32);

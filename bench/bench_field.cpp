@@ -2,7 +2,9 @@
 // left, ball in flight, bonus falling, missile rising), the redraw and the
 // two collision tests. The state is put back before each pass (a copy of
 // the sprite rows and the grid, included in the time), so every pass does
-// the same work.
+// the same work. The score panel is laid out as the main window's start-up
+// lays it out, so a pass that scores draws the new score in dots as in the
+// game (without the layout the panel's redraw draws nothing).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "field/terrain.h"
 #include "game/bomvt.h"
 #include "game/mismvt.h"
+#include "score/scoreaff.h"
 #include "support/monde.h"
 
 namespace {
@@ -28,6 +31,7 @@ void Depart(bool brique) {
       "3333333333333333333\n"
       "2222222222222222222\n"
       "1111111111111111111\n");
+  MondePanneau();
   ServiceEtJeu();
   SprMotSeg.direction = DIR_GAUCHE;
   SOWSPRITE &b = Boule();
@@ -59,6 +63,7 @@ void Passe(benchmark::State &state, bool brique, bool enregistre = false) {
       state.SkipWithError("a sprite does not move");
   if ((NBBRIQUE != briques) != brique || SprMotSeg.phase != PHASE_JEU)
     state.SkipWithError("the pass is not the one meant");
+  if (ScoreAffSeg.tx == 0) state.SkipWithError("the score panel is not laid out");
   for (auto _ : state) {
     std::memcpy(SpriteTab, sprites, sizeof sprites);
     std::memcpy(mbvdecors, grille, sizeof grille);

@@ -1,14 +1,18 @@
 // The window surface's widget.
 #include "layer/prive/gowvue.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimerEvent>
+
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -22,19 +26,8 @@ namespace {
 enum { NB_VUES = 16 };
 GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 
-// The posted request that makes the widget repaint what other threads drew.
-QEvent::Type TypeAbimes() { return Wow_TypeEvenement(WOW_EV_ABIMES); }
-
-// That request. Qt's queue orders a post before its delivery, but with locks
-// that the thread checker cannot see in Qt's build; the request's own flag,
-// set as it is posted and read as it is taken (or deleted undelivered with
-// its widget), states that order for this one hand-over only.
-struct Abimes : QEvent {
-  Abimes() : QEvent(TypeAbimes()) { poste.store(true, std::memory_order_release); }
-  ~Abimes() override { Recu(); }
-  void Recu() { poste.load(std::memory_order_acquire); }
-  std::atomic<bool> poste{false};
-};
+// A frame period when the screen does not say its refresh rate.
+constexpr qint64 PERIODE_DEFAUT_NS = 1000000000 / 60;
 
 }  // namespace
 
@@ -50,7 +43,15 @@ GowVue *GowVueVivante(void *p) {
 GowVue::GowVue(QWidget *parent) : QWidget(parent) {
   setFixedSize(580, 384);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  TypeAbimes();
+  // Other threads wake the widget through an eventfd, which costs them one
+  // write and no allocation; a failed eventfd leaves the widget showing only
+  // what its own thread draws, never a blocked engine.
+  reveil = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (reveil >= 0) {
+    notificateur = new QSocketNotifier(reveil, QSocketNotifier::Read, this);
+    connect(notificateur, &QSocketNotifier::activated, this, [this] { Reveille(); });
+  }
+  horloge.start();
   std::lock_guard<std::mutex> l(GowVerrou());
   for (GowVue *&v : vivantes)
     if (!v) {
@@ -67,6 +68,9 @@ GowVue::~GowVue() {
     if (v == this) v = nullptr;
   for (STOWDESSIN &d : TowDessin)
     if (d.fenetre == this) d.fenetre = nullptr;
+  // No drawing call can reach the widget any more: its eventfd can go.
+  delete notificateur;
+  if (reveil >= 0) ::close(reveil);
 }
 
 void GowVue::Lie(short s) {
@@ -75,28 +79,61 @@ void GowVue::Lie(short s) {
 }
 
 // Another thread drew r: keep it (merged into the last slot when the room
-// is used up) and post one request unless one is pending.
+// is used up) and wake the widget unless a frame is already waiting for it:
+// every change until that frame joins its region, so the engine writes at
+// most once per frame shown.
 void GowVue::AbimeAilleurs(const QRect &r) {
   if (nabimes < NB_ABIMES) abimes[nabimes++] = r;
   else abimes[NB_ABIMES - 1] = abimes[NB_ABIMES - 1].united(r);
-  if (!attente.exchange(true)) {
-    QCoreApplication::postEvent(this, new Abimes);
+  if (reveil >= 0 && !attente.exchange(true, std::memory_order_acq_rel)) {
+    const uint64_t un = 1;
+    // Non-blocking: a counter that cannot take more already wakes the widget.
+    if (write(reveil, &un, sizeof un) < 0 && errno != EAGAIN) attente.store(false, std::memory_order_release);
   }
 }
 
-// The posted request, on the widget's thread: take what was drawn and ask
-// for its repaint.
+// The screen's refresh period, for pacing the frames.
+qint64 GowVue::PeriodeNs() const {
+  const QScreen *e = screen();
+  const qreal hz = e ? e->refreshRate() : 0;
+  return hz >= 20 && hz <= 500 ? static_cast<qint64>(1e9 / hz) : PERIODE_DEFAUT_NS;
+}
+
+// On the widget's thread, woken by another thread's drawing: the region is
+// shown now if a refresh period has gone since the last frame, otherwise at
+// the end of that period, so that the window is never painted more often
+// than the screen can show and no change waits past the next refresh.
+void GowVue::Reveille() {
+  uint64_t n;
+  if (read(reveil, &n, sizeof n) < 0) return;  // nothing to take: a wake already served
+  reveils++;
+  if (image.isActive()) return;  // a frame is already planned: it takes this change too
+  const qint64 reste = derniere_image_ns + PeriodeNs() - horloge.nsecsElapsed();
+  if (reste <= 0) PrendAbimes();
+  else image.start(static_cast<int>((reste + 999999) / 1000000), Qt::PreciseTimer, this);
+}
+
+// A frame: take what other threads drew and ask for its repaint. Clearing
+// the flag here, under the lock that guards the region, lets the next change
+// wake the widget again.
 void GowVue::PrendAbimes() {
+  image.stop();
+  derniere_image_ns = horloge.nsecsElapsed();
   QRegion region;
   {
     std::lock_guard<std::mutex> l(GowVerrou());
-    attente = false;
+    attente.store(false, std::memory_order_release);
     for (int i = 0; i < nabimes; i++) region += abimes[i];
     nabimes = 0;
   }
   QRegion ecran;
   for (const QRect &r : region) ecran += VersEcran(r);
   update(ecran);
+}
+
+void GowVue::timerEvent(QTimerEvent *e) {
+  if (e->timerId() == image.timerId()) PrendAbimes();
+  else QWidget::timerEvent(e);
 }
 
 void GowVue::Zoom(int z) {
@@ -169,15 +206,6 @@ void GowVue::Encadre(QPainter &p) const {
   p.fillRect(QRect(cadre.left(), dedans.bottom() + 1, cadre.width(), zoom), gris);
   p.fillRect(QRect(cadre.left(), dedans.top(), zoom, dedans.height()), gris);
   p.fillRect(QRect(dedans.right() + 1, dedans.top(), zoom, dedans.height()), gris);
-}
-
-bool GowVue::event(QEvent *e) {
-  if (e->type() == TypeAbimes()) {
-    static_cast<Abimes *>(e)->Recu();
-    PrendAbimes();
-    return true;
-  }
-  return QWidget::event(e);
 }
 
 // Paints the damaged region from the surface, pixel for pixel scaled to the

@@ -73,6 +73,27 @@ void OuvertureFin() {
 
 }  // namespace
 
+namespace {
+
+// How each frame reaches the X server, chosen before the display opens.
+// With shared memory Qt waits for the server to have read the last frame
+// before it draws the next (a round trip per frame); plain puts copy the
+// pixels through the socket and never wait. Measured side by side
+// (docs/performance.md), plain puts cost the game and the X server less at
+// zoom 1 and 2 and in full screen on a 1080p screen, shared memory less at
+// zoom 3 and 4, where the frames are large. Only a zoom asked on the command
+// line is known this early; the automatic and the stored zoom take plain
+// puts. Returns true when it set the variable, which main clears once the
+// display is open so that no program the game starts inherits it.
+bool ChoisitEnvoiX11() {
+  if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return false;  // the player's own choice
+  if (Wow_ZoomValide(Wow_Args.zoom) >= 3) return false;
+  qputenv("QT_XCB_NO_MITSHM", "1");
+  return true;
+}
+
+}  // namespace
+
 // The surfaces and the slots are made free, the game makes its window, and
 // the loop runs until a quit. The engine task is stopped as soon as the loop
 // ends, before the settings are stored and before the windows and surfaces
@@ -84,10 +105,12 @@ int main(int argc, char **argv) {
   // of a viewer ends with that viewer.
   if (!Wow_Args.verifie.empty())
     return FowRejeuControleEnfant() != 0 ? 2 : WowAppliVerifie(Wow_Args.verifie.c_str());
+  const bool sans_mitshm = ChoisitEnvoiX11();
   QList<QByteArray> messages;
   OuvertureDebut(&messages);
   QApplication app(argc, argv);
   OuvertureFin();
+  if (sans_mitshm) qunsetenv("QT_XCB_NO_MITSHM");
   // Desktops match the window with its launcher by these: the Wayland app
   // id is the desktop entry's name, the X11 class the entry's StartupWMClass
   // (whatever name the program file was given).

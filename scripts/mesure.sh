@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 exe=$PWD/$build/tuilerondo
 [ -x "$exe" ] || { echo "no $exe: build first"; exit 1; }
-for outil in Xvfb xdotool import strace /usr/bin/time; do
+for outil in Xvfb xdotool import strace; do
   command -v "$outil" >/dev/null || { echo "missing: $outil"; exit 1; }
 done
 tmp=$(mktemp -d /tmp/tuilerondo-mesure-XXXXXX)
@@ -33,25 +33,35 @@ cpu() {
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 focalise() {  # focalise NAME: the visible window of that name gets the keys
   local id
-  for i in $(seq 50); do
+  for i in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && xdotool windowfocus --sync "$id" 2>/dev/null && return 0
     sleep 0.1
   done
-  return 1
+  echo "no window named $1 took the focus within 30 s" >&2
+  exit 1
 }
 
-# Starts the game with a stored speed (0 Slow, 1 Normal, 2 Turbo), under
-# /usr/bin/time -v; sets gpid to the game's pid.
+# Starts the game with a stored speed (0 Slow, 1 Normal, 2 Turbo); gpid is
+# the game's own pid, known at once (the script used to look for the game
+# as a child of /usr/bin/time, which a loaded machine had not yet started
+# within the 2 s it waited: the stop that followed, "kill" of an empty pid,
+# ended the script with status 1).
 lance() {
   mkdir -p "$tmp/config/Quintavell"
   printf '[General]\nSPEED=%s\n' "$1" > "$tmp/config/Quintavell/TUILROND.ini"
-  XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=xcb /usr/bin/time -v -o "$tmp/time-$1.txt" "$exe" \
-    > /dev/null 2>&1 &
-  tpid=$!
-  for i in $(seq 100); do gpid=$(pgrep -P "$tpid" -x tuilerondo || true); [ -n "$gpid" ] && break; sleep 0.02; done
+  XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=xcb "$exe" > /dev/null 2>&1 &
+  gpid=$!
+  depart=$(date +%s%N)
 }
-arrete() { kill -TERM "$gpid"; wait "$tpid" 2>/dev/null || true; }
+# The whole run's figures, read just before the stop: peak resident memory
+# and CPU time over the run.
+bilan() {
+  awk '/^VmHWM/ { printf "whole run: peak resident %s KiB", $2 }' "/proc/$gpid/status"
+  awk -v t="$(cpuns "$gpid")" -v d="$(($(date +%s%N) - depart))" \
+    'BEGIN { printf ", CPU %.2f %% of a core over %.1f s\n", 100 * t / d, d / 1e9 }'
+}
+arrete() { kill -TERM "$gpid" 2>/dev/null || true; wait "$gpid" 2>/dev/null || true; }
 
 echo "== start to first drawn frame (10 starts)"
 for n in $(seq 10); do
@@ -100,6 +110,6 @@ for vitesse in 0 1 2; do
     awk '{ p[NR] = $1; if ($1 >= 9 && $1 <= 11) ok++ }
          END { if (NR) printf "engine pass period at Normal: %d passes, %.1f%% within 1 ms of 10 ms, median %.2f ms, 99th percentile %.2f ms\n", NR, 100 * ok / NR, p[int(NR / 2) + 1], p[int(NR * 0.99) + 1] }' "$tmp/periodes.txt"
   fi
+  bilan
   arrete
-  grep -E 'Maximum resident set size|Percent of CPU' "$tmp/time-$vitesse.txt" | sed 's/^\s*/whole run: /'
 done

@@ -14,11 +14,15 @@
 //
 // Drawing on the window surface shows by itself: on the widget's own thread
 // the drawing call repaints the changed rectangle at once; from another
-// thread it records the rectangle and posts one repaint request, coalesced
-// with any request still pending.
+// thread it records the rectangle and wakes the widget (one eventfd write,
+// only when no frame is waiting already), and the widget repaints the union
+// of what was drawn at most once per screen refresh.
 #pragma once
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <atomic>
 #include <mutex>
@@ -44,6 +48,10 @@ class GowVue : public QWidget {
   // Stretched only: the zoom the player asked for in full screen, shown as
   // long as it fits (0: the largest that fits, as Etire starts with).
   void ZoomEtire(int z);
+  // For checks: wakes taken from other threads, and when (on the widget's
+  // own clock, in ns) the last frame of their changes was taken.
+  int Reveils() const { return reveils; }
+  qint64 DerniereImageNs() const { return derniere_image_ns; }
   // A surface rectangle as the widget's logical pixels it covers.
   QRect VersEcran(const QRect &r) const;
   // The surface pixel under widget point p; false outside the field.
@@ -52,10 +60,12 @@ class GowVue : public QWidget {
  protected:
   void paintEvent(QPaintEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
-  bool event(QEvent *e) override;
+  void timerEvent(QTimerEvent *e) override;
 
  private:
+  void Reveille();
   void PrendAbimes();
+  qint64 PeriodeNs() const;
   void Place();  // zoom and origin for the current size, when stretched
   void Encadre(QPainter &p) const;
 
@@ -63,12 +73,18 @@ class GowVue : public QWidget {
   short surface = -1;
   QRect abimes[NB_ABIMES];  // changes awaiting a repaint, fixed room
   int nabimes = 0;
-  std::atomic<bool> attente{false};  // a repaint request is posted
-  QImage copie;                      // what the last paints took from the surface (window thread only)
-  int zoom = 1;                      // logical pixels per surface pixel (window thread only)
-  QPoint origine;                    // where the field's top left corner is drawn
-  bool etire = false;                // full screen: the size is the window's, not the zoom's
-  int zoom_etire = 0;                // the zoom asked for in full screen, 0: the largest
+  std::atomic<bool> attente{false};  // a frame is waiting for the changes: no new wake needed
+  int reveil = -1;                   // eventfd that other threads write to wake the widget
+  QSocketNotifier *notificateur = nullptr;
+  QBasicTimer image;  // the planned frame, when the last one was too recent
+  QElapsedTimer horloge;
+  qint64 derniere_image_ns = -1000000000;  // when the last frame was taken
+  int reveils = 0;
+  QImage copie;        // what the last paints took from the surface (window thread only)
+  int zoom = 1;        // logical pixels per surface pixel (window thread only)
+  QPoint origine;      // where the field's top left corner is drawn
+  bool etire = false;  // full screen: the size is the window's, not the zoom's
+  int zoom_etire = 0;  // the zoom asked for in full screen, 0: the largest
 };
 
 // The drawing lock: held by every drawing call and while the widget reads

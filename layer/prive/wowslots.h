@@ -40,9 +40,9 @@ void Wow_SlotLibere(int32_t s);
 int32_t Wow_TableAppelle(int32_t s, int32_t evnt, uint32_t id, int avecid, WOW_PARAM_XY *xy);
 
 // The layer's own kinds of event, each registered with Qt once, the first
-// time it is asked for: a posted code at its window or dialog, a post on its
-// way to the window thread, and a window-surface change awaiting a repaint.
-enum WowGenreEvenement { WOW_EV_POSTE, WOW_EV_ENVOI, WOW_EV_ABIMES, WOW_NB_EV };
+// time it is asked for: a posted code at its window or dialog, and a post on
+// its way to the window thread.
+enum WowGenreEvenement { WOW_EV_POSTE, WOW_EV_ENVOI, WOW_NB_EV };
 QEvent::Type Wow_TypeEvenement(WowGenreEvenement genre);
 
 // A code posted with WowMsgPosteSansParam, delivered on the window thread

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -18,14 +20,11 @@
 
 namespace {
 
-// Counts the widget's paint events and gathers what they painted; counts
-// the requests other threads posted to it (the layer's own event type).
+// Counts the widget's paint events and gathers what they painted.
 struct Peintures : QObject {
   int n = 0;
-  int demandes = 0;
   QRegion region;
   bool eventFilter(QObject *, QEvent *e) override {
-    if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser) demandes++;
     if (e->type() == QEvent::Paint) {
       n++;
       region += static_cast<QPaintEvent *>(e)->region();
@@ -34,7 +33,6 @@ struct Peintures : QObject {
   }
   void Raz() {
     n = 0;
-    demandes = 0;
     region = QRegion();
   }
 };
@@ -44,6 +42,14 @@ QRect VersVue(int x, int y, int w, int h) { return QRect(x, 384 - y - h, w, h); 
 
 void Traite() {
   for (int i = 0; i < 5; i++) QApplication::processEvents();
+}
+
+// Runs the loop until the widget has painted n times (30 s at most).
+bool AttendPeintures(const Peintures &p, int n) {
+  QElapsedTimer t;
+  t.start();
+  while (p.n < n && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return p.n >= n;
 }
 
 class Vue : public ::testing::Test {
@@ -108,15 +114,18 @@ TEST_F(Vue, DrawingOnTheWindowThreadRepaintsAtOnce) {
   EXPECT_EQ(peintures.n, 0);
 }
 
-// Many drawings from another thread give one repaint request, which covers
-// every one of them; nothing is painted before the window thread runs.
+// Many drawings from another thread wake the widget once and give one
+// repaint, which covers every one of them; nothing is painted before the
+// window thread runs.
 TEST_F(Vue, DrawingFromAnotherThreadIsCoalesced) {
+  const int reveils = vue->Reveils();
   std::thread([this] {
     for (int i = 0; i < 40; i++) Remplit(ecran, 13 * i, 4 * i, 3, 2, 0x0000ff00 + i);
   }).join();
   EXPECT_EQ(peintures.n, 0);
+  ASSERT_TRUE(AttendPeintures(peintures, 1));
   Traite();
-  EXPECT_EQ(peintures.demandes, 1);
+  EXPECT_EQ(vue->Reveils() - reveils, 1);
   EXPECT_EQ(peintures.n, 1);
   for (int i = 0; i < 40; i++)
     EXPECT_TRUE((QRegion(VersVue(13 * i, 4 * i, 3, 2)) - peintures.region).isEmpty()) << i;
@@ -125,6 +134,30 @@ TEST_F(Vue, DrawingFromAnotherThreadIsCoalesced) {
     QRgb p = vu.pixel(13 * i, 384 - 4 * i - 1) & 0xffffff;
     EXPECT_EQ(p, 0x00ff00u + (i << 16)) << i;
   }
+}
+
+// Changes drawn by another thread right after a frame wait for the next
+// screen refresh, joined into one repaint: the window is never painted
+// twice within one refresh period, and the later change is shown.
+TEST_F(Vue, FramesFromAnotherThreadComeAtMostOncePerRefresh) {
+  std::thread([this] { Remplit(ecran, 0, 0, 4, 4, 0x00ff0000); }).join();
+  ASSERT_TRUE(AttendPeintures(peintures, 1));
+  const qint64 premiere = vue->DerniereImageNs();
+  std::thread([this] {
+    Remplit(ecran, 100, 100, 4, 4, 0x0000ff00);
+    Remplit(ecran, 300, 200, 4, 4, 0x000000ff);
+  }).join();
+  ASSERT_TRUE(AttendPeintures(peintures, 2));
+  Traite();
+  EXPECT_EQ(peintures.n, 2);
+  const qreal hz = vue->screen() ? vue->screen()->refreshRate() : 60;
+  const qint64 periode = static_cast<qint64>(1e9 / (hz >= 20 && hz <= 500 ? hz : 60));
+  EXPECT_GE(vue->DerniereImageNs() - premiere, periode);
+  EXPECT_TRUE((QRegion(VersVue(100, 100, 4, 4)) - peintures.region).isEmpty());
+  EXPECT_TRUE((QRegion(VersVue(300, 200, 4, 4)) - peintures.region).isEmpty());
+  QImage vu = Rendu(1);
+  EXPECT_EQ(vu.pixel(101, 384 - 101 - 1) & 0xffffff, 0x00ff00u);
+  EXPECT_EQ(vu.pixel(301, 384 - 201 - 1) & 0xffffff, 0xff0000u);  // 0x000000ff is blue in the game's order
 }
 
 // Each surface pixel becomes an exact dpr x dpr block of its colour.

@@ -20,6 +20,7 @@
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
+#include "score/scoreaff.h"
 
 namespace {
 
@@ -180,4 +181,9 @@ std::string PartieEnregistree(const std::vector<std::string> &niveaux) {
   std::string texte = SprMotSeg.phase == PHASE_FIN_DE_PARTIE ? SprJournalTexte() : "";
   MondeFin();
   return texte;
+}
+
+void MondePanneau() {
+  ScoreAfficheInit(PANNEAU_FORMAT, PANNEAU_X, PANNEAU_Y, PANNEAU_TX, ECRAN_TY, PANNEAU_TOUR, PANNEAU_POINT,
+                   PANNEAU_FOND);
 }

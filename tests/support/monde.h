@@ -21,6 +21,11 @@ std::string DossierTemporaire();
 void MondeDebut(const std::vector<std::string> &niveaux);
 void MondeFin();
 
+// Lays the score panel out as the main window's start-up does, for a world
+// that draws the panel the way the game does (benchmarks of a pass that
+// scores or of a repaint): without it the panel's redraws draw nothing.
+void MondePanneau();
+
 // The aim of the tests' autopilots: how far the ball's middle lies right of
 // the paddle's point aimed at, an offset from its middle that changes at each
 // paddle contact, so the ball's path keeps changing. Called once per pass.

@@ -401,8 +401,14 @@ void JoueAuServiceTenu(const std::string &nom, QMainWindow **fen) {
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
   ferme.stop();
-  ASSERT_TRUE(ActiveFenetre(id)) << id;
-  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == *fen; }));
+  // Activated until Qt sees it active: the window manager may give the
+  // focus back to the window of the test before (gone by now) once more.
+  bool active = false;
+  for (int essai = 0; essai < 6 && !active; essai++) {
+    ASSERT_TRUE(ActiveFenetre(id)) << id;
+    active = Attend([fen] { return QApplication::activeWindow() == *fen; }, 5000);
+  }
+  ASSERT_TRUE(active);
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The threads of the real program stay the same while a game is played: none
+# is started or stopped from the serve on (a thread made and ended in play
+# costs its creation every time, and a pool that comes and goes shows that
+# something of ours or of a library works off its own threads). Played on a
+# private Xvfb, with a private sound server where pulseaudio exists, so that
+# the sounds of play are asked for too.
+#   bench/fils_en_jeu.sh GAME
+# Not yet in the suite: Qt's own thread pool still starts threads in play
+# (docs/performance.md, "Threads").
+set -euo pipefail
+jeu=$1
+for t in Xvfb xdotool; do
+  command -v "$t" > /dev/null || { echo "SKIP: $t is missing"; exit 77; }
+done
+work=$(mktemp -d /tmp/tuilerondo-fils-XXXXXX)
+xpid="" spid="" gpid=""
+fin() {
+  for p in $gpid $spid $xpid; do kill "$p" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap fin EXIT
+attend() {  # attend SECONDS COMMAND...: polls every 50 ms
+  local limite=$((SECONDS + $1)); shift
+  until "$@"; do [ $SECONDS -lt $limite ] || return 1; sleep 0.05; done
+}
+
+# A display number of our own: the first whose lock file is free.
+for n in $(seq 500 600); do [ -e /tmp/.X$n-lock ] || break; done
+Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+xpid=$!
+export DISPLAY=:$n
+attend 30 xdotool getmouselocation > /dev/null 2>&1 || { echo "SKIP: Xvfb did not start"; exit 77; }
+
+rt=$work/run
+mkdir -m 700 "$rt"
+export XDG_RUNTIME_DIR=$rt PULSE_RUNTIME_PATH=$rt PULSE_SERVER=unix:$rt/native
+if command -v pulseaudio > /dev/null; then
+  HOME=$work pulseaudio --daemonize=no -n --system=false --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes -L "module-null-sink sink_name=fils rate=48000" \
+    -L "module-native-protocol-unix socket=$rt/native auth-anonymous=1" > "$work/pulse.log" 2>&1 &
+  spid=$!
+  attend 30 pactl info > /dev/null 2>&1 || echo "no private sound server: played without sound"
+fi
+
+mkdir -p "$work/config" "$work/data"
+XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb "$jeu" > "$work/jeu.log" 2>&1 &
+gpid=$!
+fenetre() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1; }
+focalise() { local id; id=$(fenetre "$1"); [ -n "$id" ] && xdotool windowfocus --sync "$id" 2> /dev/null; }
+attend 60 focalise '^About' || { cat "$work/jeu.log"; echo "FAIL: no About dialog"; exit 1; }
+xdotool key Return
+attend 30 focalise '^Tuilerondo$' || { echo "FAIL: the main window does not take the focus"; exit 1; }
+taches() { ls /proc/"$gpid"/task | sort; }
+
+# At the automatic zoom the program puts its frames through the socket, not
+# through a segment shared with the X server (which would make it wait for
+# the server at every frame).
+if grep -E -q 'memfd:xorg|SYSV' /proc/"$gpid"/maps; then
+  echo "FAIL: the frames go through shared memory at the automatic zoom"
+  exit 1
+fi
+
+# The serve, then the paddle driven both ways (an arrow also serves again
+# after a lost ball), 40 key changes in all; the threads are listed after
+# each and compared with those of the first level waiting for its serve.
+avant=$(taches)
+cle=Left
+for i in $(seq 40); do
+  xdotool keydown $cle
+  sleep 0.25
+  xdotool keyup $cle
+  [ $cle = Left ] && cle=Right || cle=Left
+  maintenant=$(taches)
+  if [ "$maintenant" != "$avant" ]; then
+    echo "FAIL: the threads changed during play, after $i key changes"
+    echo "before: $(echo $avant)"
+    echo "now:    $(echo $maintenant)"
+    for t in $(comm -3 <(echo "$avant") <(echo "$maintenant")); do
+      echo "  $t: $(cat /proc/"$gpid"/task/"$t"/comm 2> /dev/null || echo gone)"
+    done
+    exit 1
+  fi
+done
+echo "the same $(echo "$avant" | wc -l) threads through 40 key changes of play: $(cat /proc/"$gpid"/task/*/comm | tr '\n' ' ')"
