@@ -61,6 +61,25 @@ bool ActiveFenetre(const std::string &id) {
   return false;
 }
 
+// Activates window id until Qt sees fen as its active window. The window
+// manager may believe the window active already (it handed the focus back
+// when the About dialog closed) while Qt missed that focus: each retry
+// first moves the X focus to the root window, so that the activation after
+// it is a fresh focus change. On failure, says which windows were active.
+::testing::AssertionResult ActiveJusquAQt(const std::string &id, QWidget *fen) {
+  const std::string racine = Sortie("xwininfo -root | awk '/Window id/ {print $4}'");
+  for (int essai = 0; essai < 6; essai++) {
+    if (essai > 0) std::system(("timeout 5 xdotool windowfocus " + racine).c_str());
+    if (!ActiveFenetre(id)) return ::testing::AssertionFailure() << "xdotool could not activate " << id;
+    if (AttendEtat([fen] { return QApplication::activeWindow() == fen; }, 5000))
+      return ::testing::AssertionSuccess();
+  }
+  QWidget *qt = QApplication::activeWindow();
+  return ::testing::AssertionFailure()
+         << "Qt never saw " << id << " active; X's active window " << Sortie("xdotool getactivewindow 2>&1")
+         << ", Qt's " << (qt ? qt->windowTitle().toStdString() : std::string("none"));
+}
+
 void Xdotool(const std::string &args) {
   std::string c = "xdotool " + args;
   ASSERT_EQ(std::system(c.c_str()), 0) << c;
@@ -174,10 +193,7 @@ class FenetreWm : public ::testing::Test {
     clics.clear();
     quittes = 0;
   }
-  void Active() {
-    ASSERT_TRUE(ActiveFenetre(id)) << id;
-    ASSERT_TRUE(Attend([this] { return QApplication::activeWindow() == fen; }));
-  }
+  void Active() { ASSERT_TRUE(ActiveJusquAQt(id, fen)); }
   void SetUp() override {
     if (!X11Present) GTEST_SKIP() << "Xvfb, xdotool, xprop or openbox is not installed";
   }
@@ -401,14 +417,7 @@ void JoueAuServiceTenu(const std::string &nom, QMainWindow **fen) {
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
   ferme.stop();
-  // Activated until Qt sees it active: the window manager may give the
-  // focus back to the window of the test before (gone by now) once more.
-  bool active = false;
-  for (int essai = 0; essai < 6 && !active; essai++) {
-    ASSERT_TRUE(ActiveFenetre(id)) << id;
-    active = Attend([fen] { return QApplication::activeWindow() == *fen; }, 5000);
-  }
-  ASSERT_TRUE(active);
+  ASSERT_TRUE(ActiveJusquAQt(id, *fen));
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));
 }
@@ -431,8 +440,7 @@ TEST(JeuWm, AnotherApplicationTakingTheFocusPausesTheGame) {
       << SprMotSeg.phase << " " << SprMotSeg.direction;
   Xdotool("keyup Right");  // released in the other application
 
-  ASSERT_TRUE(ActiveFenetre(id)) << id;
-  ASSERT_TRUE(Attend([fen] { return QApplication::activeWindow() == fen; }));
+  ASSERT_TRUE(ActiveJusquAQt(id, fen));
   EXPECT_EQ(SprMotSeg.phase, PHASE_EN_PAUSE);  // coming back does not resume
   EXPECT_EQ(SprMotSeg.direction, 0);
   Xdotool("keydown Left");
