@@ -6,8 +6,6 @@
 # private Xvfb, with a private sound server where pulseaudio exists, so that
 # the sounds of play are asked for too.
 #   bench/fils_en_jeu.sh GAME
-# Not yet in the suite: Qt's own thread pool still starts threads in play
-# (docs/performance.md, "Threads").
 set -euo pipefail
 jeu=$1
 for t in Xvfb xdotool; do
@@ -63,7 +61,7 @@ if grep -E -q 'memfd:xorg|SYSV' /proc/"$gpid"/maps; then
 fi
 
 # The serve, then the paddle driven both ways (an arrow also serves again
-# after a lost ball), 40 key changes in all; the threads are listed after
+# after a lost ball), 40 key changes in all, full screen for a third of them; the threads are listed after
 # each and compared with those of the first level waiting for its serve.
 avant=$(taches)
 cle=Left
@@ -72,6 +70,9 @@ for i in $(seq 40); do
   sleep 0.25
   xdotool keyup $cle
   [ $cle = Left ] && cle=Right || cle=Left
+  # Full screen in the middle of play and back: the field stretched and
+  # framed, and the whole window repainted twice.
+  if [ "$i" = 14 ] || [ "$i" = 28 ]; then xdotool key F11; sleep 0.5; fi
   maintenant=$(taches)
   if [ "$maintenant" != "$avant" ]; then
     echo "FAIL: the threads changed during play, after $i key changes"

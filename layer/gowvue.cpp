@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +29,24 @@ GowVue *vivantes[NB_VUES];  // the widgets alive, guarded by the drawing lock
 
 // A frame period when the screen does not say its refresh rate.
 constexpr qint64 PERIODE_DEFAUT_NS = 1000000000 / 60;
+
+// Qt's raster engine spreads a draw of 96 device rows or more under a clip
+// of several rectangles (a repaint of two damaged places) over a pool of
+// threads that it starts and ends as it likes. Drawn in bands of fewer rows,
+// each frame is drawn on the window thread alone and no thread comes or
+// goes in play.
+constexpr int BANDE_LIGNES = 64;
+
+// Rows of the widget per band: BANDE_LIGNES device rows.
+int LignesParBande(const QWidget *w) {
+  return std::max(1, BANDE_LIGNES / std::max(1, static_cast<int>(std::ceil(w->devicePixelRatioF()))));
+}
+
+// Fills r in bands (see BANDE_LIGNES).
+void RemplitEnBandes(QPainter &p, const QRect &r, const QColor &c, int lignes) {
+  for (int y = r.top(); y <= r.bottom(); y += lignes)
+    p.fillRect(QRect(r.left(), y, r.width(), std::min(lignes, r.bottom() + 1 - y)), c);
+}
 
 }  // namespace
 
@@ -202,10 +221,11 @@ void GowVue::Encadre(QPainter &p) const {
   QRect cadre = dedans.adjusted(-zoom, -zoom, zoom, zoom);
   if (!rect().contains(cadre)) return;  // no room around the field
   const QColor gris(0x80, 0x80, 0x80);
-  p.fillRect(QRect(cadre.left(), cadre.top(), cadre.width(), zoom), gris);
-  p.fillRect(QRect(cadre.left(), dedans.bottom() + 1, cadre.width(), zoom), gris);
-  p.fillRect(QRect(cadre.left(), dedans.top(), zoom, dedans.height()), gris);
-  p.fillRect(QRect(dedans.right() + 1, dedans.top(), zoom, dedans.height()), gris);
+  const int lignes = LignesParBande(this);
+  RemplitEnBandes(p, QRect(cadre.left(), cadre.top(), cadre.width(), zoom), gris, lignes);
+  RemplitEnBandes(p, QRect(cadre.left(), dedans.bottom() + 1, cadre.width(), zoom), gris, lignes);
+  RemplitEnBandes(p, QRect(cadre.left(), dedans.top(), zoom, dedans.height()), gris, lignes);
+  RemplitEnBandes(p, QRect(dedans.right() + 1, dedans.top(), zoom, dedans.height()), gris, lignes);
 }
 
 // Paints the damaged region from the surface, pixel for pixel scaled to the
@@ -230,13 +250,18 @@ void GowVue::paintEvent(QPaintEvent *e) {
   }
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const int lignes = LignesParBande(this);
   if (noir || !VersEcran(copie.rect()).contains(e->rect())) {
-    p.fillRect(e->rect(), Qt::black);
+    RemplitEnBandes(p, e->rect(), Qt::black, lignes);
     if (etire) Encadre(p);
   }
   if (noir) return;
+  const int pas = std::max(1, lignes / zoom);  // surface rows per band
   for (const QRect &r : e->region()) {
     QRect dans = VersSurface(r, origine, zoom) & copie.rect();
-    if (!dans.isEmpty()) p.drawImage(VersEcran(dans), copie, dans);
+    for (int y = dans.top(); y <= dans.bottom(); y += pas) {
+      QRect bande(dans.left(), y, dans.width(), std::min(pas, dans.bottom() + 1 - y));
+      p.drawImage(VersEcran(bande), copie, bande);
+    }
   }
 }
