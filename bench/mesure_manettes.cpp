@@ -3,17 +3,24 @@
 // thread. The whole program runs through its own entry, as the end-to-end
 // tests start it; the pad is SDL's virtual one (tests/pad). Figures come
 // from the scheduler: voluntary_ctxt_switches and schedstat of each thread.
+// Beside them, a thread that does nothing but sleep 16 ms at a time (the
+// period of a pad read by the clock) gives what the machine itself charges
+// for a wake-up at that rate, whatever the thread does once awake.
 //   QT_QPA_PLATFORM=offscreen build/bench/mesure_manettes [SECONDS]
 #include <dirent.h>
+#include <poll.h>
+#include <pthread.h>
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -81,6 +88,11 @@ void JoueurApplicationCree();  // tests/e2e/joueur.cpp
 int main(int argc, char **argv) {
   qAddPreRoutine(JoueurApplicationCree);
   int s = argc > 1 ? std::atoi(argv[1]) : 10;
+  std::atomic<bool> fin{false};
+  std::thread vide([&fin] {
+    pthread_setname_np(pthread_self(), "empty-16ms");
+    while (!fin.load()) poll(nullptr, 0, 16);
+  });
   std::string racine = DossierTemporaire();
   std::filesystem::create_directories(racine + "/jeu");
   PrepareDossiers(racine, racine + "/config");
@@ -128,5 +140,7 @@ int main(int argc, char **argv) {
     Pendant(1500);
     Mesure("the pad unplugged again", s);
   });
+  fin = true;
+  vide.join();
   return 0;
 }

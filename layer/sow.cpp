@@ -7,7 +7,7 @@
 //    the request word per sound, and writes the wake-up descriptor when that
 //    word goes from "asleep and empty" to set: one atomic operation and at
 //    most one non-blocking write;
-//  - SDL's audio thread calls Melange every 256 frames: it takes the request
+//  - SDL's audio thread calls Melange every 512 frames: it takes the request
 //    word, starts a voice per sound asked for, sums the voices in 32 bits
 //    under a soft limiter and clamps;
 //  - the sound thread of our own sleeps on the wake-up descriptor, with no
@@ -47,7 +47,7 @@ namespace {
 
 enum { NB_SONS = 32 };                    // one bit of the request word per sound
 const int NB_VOIX = 8;                    // sounds that play at once; the oldest gives way
-const int TRAME = 256;                    // frames per callback: about 12 ms at 22050 Hz
+const int TRAME = 512;                    // frames per callback: about 23 ms at 22050 Hz
 const int POOL = 1 << 17;                 // room for every sound's samples
 const int REPOS_PAR_S = 2;                // the stream is paused after 1/2 s of silence
 const int64_t REESSAI_NS = 2000000000;    // between two tries to reach the server
