@@ -21,6 +21,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "engine/sprtache.h"
+#include "fermeapropos.h"
 #include "game/bomvt.h"
 #include "game/boulmvt.h"
 #include "game/raqboule.h"
@@ -236,13 +237,7 @@ TEST_F(Visionneuse, TheFieldsCornerCarriesTheReplayMarkInTheViewerOnly) {
   SprDonneesInit();
   GowSystemeInit();
   WowSystemeInit();
-  QTimer ferme;  // the About dialog of the start, closed as it shows
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
+  FermeApropos ferme;  // the About dialog of the start
   WowAppliInit();
   fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);
@@ -250,7 +245,7 @@ TEST_F(Visionneuse, TheFieldsCornerCarriesTheReplayMarkInTheViewerOnly) {
   EXPECT_EQ(fen->windowTitle(), "Tuilerondo");
   EXPECT_NE(Point(SprMotSeg.iddessin, 0, 0, 0), 0x00C0C0C0);
   EXPECT_NE(Point(SprMotSeg.idmemoire, 0, 0, 0), 0x00C0C0C0);
-  ferme.stop();
+  ferme.Arrete();
 }
 
 }  // namespace

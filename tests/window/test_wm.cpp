@@ -34,6 +34,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "fermeapropos.h"
 #include "layer/gow.h"
 #include "layer/prive/gowvue.h"
 #include "layer/prive/wowargs.h"
@@ -403,20 +404,14 @@ void JoueAuServiceTenu(const std::string &nom, QMainWindow **fen) {
   SprDonneesInit();
   GowSystemeInit();
   WowSystemeInit();
-  QTimer ferme;  // the About dialog of every start, closed as it shows
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
+  FermeApropos ferme;  // the About dialog of the start
   WowAppliInit();
   *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(*fen, nullptr);
   std::string id = Id((*fen)->winId());
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   ASSERT_TRUE(Attend([] { return QApplication::activeModalWidget() == nullptr; }));
-  ferme.stop();
+  ferme.Arrete();
   ASSERT_TRUE(ActiveJusquAQt(id, *fen));
   Xdotool("keydown Right");  // serves, and stays held
   ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_JEU && SprMotSeg.direction == DIR_DROITE; }));

@@ -23,6 +23,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprtache.h"
+#include "fermeapropos.h"
 #include "layer/gow.h"
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
@@ -174,14 +175,7 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   SprDonneesInit();
   GowSystemeInit();
   WowSystemeInit();
-  // The About dialog of every start is closed with its OK button as it shows.
-  QTimer ferme;
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = d->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
+  FermeApropos ferme;  // the About dialog of the start
   WowAppliInit();
   QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);

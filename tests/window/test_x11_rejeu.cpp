@@ -26,6 +26,7 @@
 
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
+#include "fermeapropos.h"
 #include "layer/gow.h"
 #include "layer/prive/wowargs.h"
 #include "layer/prive/wowslots.h"
@@ -365,13 +366,7 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   if (!X11Present) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   Partie g;
   Prepare(g);
-  QTimer ferme;  // the About dialog of the start is closed with OK as it shows
-  ferme.setInterval(30);
-  QObject::connect(&ferme, &QTimer::timeout, [] {
-    if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      if (auto *ok = dlg->findChild<QAbstractButton *>("32")) ok->click();
-  });
-  ferme.start();
+  FermeApropos ferme;  // the About dialog of the start
 
   QMainWindow *fen = Demarre();
   ASSERT_NE(fen, nullptr);
@@ -383,7 +378,7 @@ TEST(RejeuX11, AGamePlayedWithRealKeysChecksAndReplaysToTheSamePanel) {
   // The edited one is checked before it is shown, and never shown going wrong.
   ASSERT_NO_FATAL_FAILURE(Refuse(g, g.d, "edite.replay", "does not match the recorded result"));
   ASSERT_NO_FATAL_FAILURE(RegardeDansLaFenetre(g));
-  ferme.stop();
+  ferme.Arrete();
 }
 
 }  // namespace
