@@ -40,14 +40,27 @@ xvfb_start() {
     DISPLAY=:$(head -n1 "$work/display")
     export DISPLAY
     # On a loaded machine another server may take the same number at the
-    # same moment; then this one never answers, and a new one is started.
+    # same moment; then this one never answers, or the one that answers is
+    # the other (which may end before the test does), and a new one is
+    # started.
     until_ 10 xvfb_answers && return 0
   done
   cat "$work/xvfb.log"
   return 1
 }
 xvfb_line_written() { [ "$(tail -c1 "$work/display" 2> /dev/null | od -An -c | tr -d ' ')" = '\n' ]; }
-xvfb_answers() { kill -0 "$xvfb" 2> /dev/null && xdpyinfo > /dev/null 2>&1; }
+xvfb_answers() { kill -0 "$xvfb" 2> /dev/null && xdpyinfo > /dev/null 2>&1 && xvfb_owns; }
+# True when our server holds the display's listening socket (Xvfb keeps no
+# lock file when it chooses its own number).
+xvfb_owns() {
+  local inode f
+  for inode in $(awk -v p="@/tmp/.X11-unix/X${DISPLAY#:}" '$8 == p { print $7 }' /proc/net/unix); do
+    for f in /proc/"$xvfb"/fd/*; do
+      [ "$(readlink "$f" 2> /dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
+}
 
 # game_start ROOT DIR EXE ARGS...: starts EXE from folder DIR with its
 # settings under ROOT/config, its recorded games under ROOT/data, its HOME
