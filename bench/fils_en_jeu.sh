@@ -7,29 +7,21 @@
 # the sounds of play are asked for too.
 #   bench/fils_en_jeu.sh GAME
 set -euo pipefail
-jeu=$1
-for t in Xvfb xdotool; do
+jeu=$(readlink -f "$1")
+for t in Xvfb xdotool xdpyinfo; do
   command -v "$t" > /dev/null || { echo "SKIP: $t is missing"; exit 77; }
 done
 work=$(mktemp -d /tmp/tuilerondo-fils-XXXXXX)
-xpid="" spid="" gpid=""
+# shellcheck source=../tests/support/lanceur.sh
+. "$(dirname "$0")/../tests/support/lanceur.sh"
+spid=""
 fin() {
-  for p in $gpid $spid $xpid; do kill "$p" 2> /dev/null || true; done
-  wait 2> /dev/null || true
+  launcher_finish
+  [ -n "$spid" ] && kill "$spid" 2> /dev/null && wait "$spid" 2> /dev/null
   rm -rf "$work"
 }
 trap fin EXIT
-attend() {  # attend SECONDS COMMAND...: polls every 50 ms
-  local limite=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -lt $limite ] || return 1; sleep 0.05; done
-}
-
-# A display number of our own: the first whose lock file is free.
-for n in $(seq 500 600); do [ -e /tmp/.X$n-lock ] || break; done
-Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-xpid=$!
-export DISPLAY=:$n
-attend 30 xdotool getmouselocation > /dev/null 2>&1 || { echo "SKIP: Xvfb did not start"; exit 77; }
+xvfb_start 1280x1024x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
 
 rt=$work/run
 mkdir -m 700 "$rt"
@@ -39,17 +31,15 @@ if command -v pulseaudio > /dev/null; then
     --disable-shm=yes -L "module-null-sink sink_name=fils rate=48000" \
     -L "module-native-protocol-unix socket=$rt/native auth-anonymous=1" > "$work/pulse.log" 2>&1 &
   spid=$!
-  attend 30 pactl info > /dev/null 2>&1 || echo "no private sound server: played without sound"
+  until_ 30 eval 'pactl info > /dev/null 2>&1' || echo "no private sound server: played without sound"
 fi
 
-mkdir -p "$work/config" "$work/data"
-XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb "$jeu" > "$work/jeu.log" 2>&1 &
-gpid=$!
-fenetre() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1; }
-focalise() { local id; id=$(fenetre "$1"); [ -n "$id" ] && xdotool windowfocus --sync "$id" 2> /dev/null; }
-attend 60 focalise '^About' || { cat "$work/jeu.log"; echo "FAIL: no About dialog"; exit 1; }
+game_start "$work" "$work/cwd" "$jeu"
+gpid=$game
+focalise() { local id; id=$(window "$1") && xdotool windowfocus --sync "$id" 2> /dev/null; }
+until_ 60 focalise '^About' || { cat "$work/err.log"; echo "FAIL: no About dialog"; exit 1; }
 xdotool key Return
-attend 30 focalise '^Tuilerondo$' || { echo "FAIL: the main window does not take the focus"; exit 1; }
+until_ 30 focalise '^Tuilerondo$' || { echo "FAIL: the main window does not take the focus"; exit 1; }
 taches() { ls /proc/"$gpid"/task | sort; }
 
 # At the automatic zoom the program puts its frames through the socket, not
@@ -61,8 +51,9 @@ if grep -E -q 'memfd:xorg|SYSV' /proc/"$gpid"/maps; then
 fi
 
 # The serve, then the paddle driven both ways (an arrow also serves again
-# after a lost ball), 40 key changes in all, full screen for a third of them; the threads are listed after
-# each and compared with those of the first level waiting for its serve.
+# after a lost ball), 40 key changes in all, full screen for a third of
+# them; the threads are listed after each and compared with those of the
+# first level waiting for its serve.
 avant=$(taches)
 cle=Left
 for i in $(seq 40); do

@@ -68,9 +68,12 @@ bool ActiveFenetre(const std::string &id) {
 // first moves the X focus to the root window, so that the activation after
 // it is a fresh focus change. On failure, says which windows were active.
 ::testing::AssertionResult ActiveJusquAQt(const std::string &id, QWidget *fen) {
-  const std::string racine = Sortie("xwininfo -root | awk '/Window id/ {print $4}'");
+  std::string racine;  // asked of the server only when a retry needs it
   for (int essai = 0; essai < 6; essai++) {
-    if (essai > 0) std::system(("timeout 5 xdotool windowfocus " + racine).c_str());
+    if (essai > 0) {
+      if (racine.empty()) racine = Sortie("xwininfo -root | awk '/Window id/ {print $4}'");
+      std::system(("timeout 5 xdotool windowfocus " + racine).c_str());
+    }
     if (!ActiveFenetre(id)) return ::testing::AssertionFailure() << "xdotool could not activate " << id;
     if (AttendEtat([fen] { return QApplication::activeWindow() == fen; }, 5000))
       return ::testing::AssertionSuccess();
