@@ -14,6 +14,8 @@
 #   -i NAME=VALUE a line of this game's settings file, for instance SPEED=2
 #                (may be repeated; by default the programs start with none)
 #   -n           no sound server (PULSE_SERVER points nowhere)
+#   -o FILE      keep each run's figures in FILE (a line per run)
+#   -t FILE      run nothing: print the table of a FILE kept by -o
 #
 # Each run starts a private Xvfb (1920 x 1080) and, unless -n, a private
 # PulseAudio with a null sink; the programs get empty settings and data
@@ -23,9 +25,9 @@
 # Needs Xvfb, xdotool, ImageMagick's import, and pulseaudio for the sound.
 set -euo pipefail
 
-runs=3 secondes=10 args="" sans_son=0
+runs=3 secondes=10 args="" sans_son=0 garde="" releve=""
 envs=() reglages=()
-while getopts "r:s:a:e:i:n" o; do
+while getopts "r:s:a:e:i:no:t:" o; do
   case $o in
     r) runs=$OPTARG ;;
     s) secondes=$OPTARG ;;
@@ -33,17 +35,24 @@ while getopts "r:s:a:e:i:n" o; do
     e) envs+=("$OPTARG") ;;
     i) reglages+=("$OPTARG") ;;
     n) sans_son=1 ;;
-    *) sed -n '2,22p' "$0"; exit 2 ;;
+    o) garde=$OPTARG ;;
+    t) releve=$OPTARG ;;
+    *) sed -n '2,24p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 2 ] || { sed -n '2,22p' "$0"; exit 2; }
-progs=("$(readlink -f "$1")" "$(readlink -f "$2")")
-for p in "${progs[@]}"; do [ -x "$p" ] || { echo "not a program: $p"; exit 2; }; done
-for outil in Xvfb xdotool import; do
-  command -v "$outil" > /dev/null || { echo "missing: $outil"; exit 2; }
-done
-[ $sans_son = 1 ] || command -v pulseaudio > /dev/null || { echo "missing: pulseaudio (or use -n)"; exit 2; }
+[ $# -eq 2 ] || { sed -n '2,24p' "$0"; exit 2; }
+if [ -n "$releve" ]; then
+  [ -r "$releve" ] || { echo "no such file of runs: $releve"; exit 2; }
+  progs=("$1" "$2")
+else
+  progs=("$(readlink -f "$1")" "$(readlink -f "$2")")
+  for p in "${progs[@]}"; do [ -x "$p" ] || { echo "not a program: $p"; exit 2; }; done
+  for outil in Xvfb xdotool import; do
+    command -v "$outil" > /dev/null || { echo "missing: $outil"; exit 2; }
+  done
+  [ $sans_son = 1 ] || command -v pulseaudio > /dev/null || { echo "missing: pulseaudio (or use -n)"; exit 2; }
+fi
 
 tmp=$(mktemp -d /tmp/cote-a-cote-XXXXXX)
 xpid="" spid="" gpid=""
@@ -183,13 +192,16 @@ un_tour() {  # PROGRAM
   echo "$demarrage $repos $jeu $rss $priv $nthr $nouvelles $freq"
 }
 
-for i in $(seq 0 "$runs"); do
+tours=$tmp/tours.txt
+[ -z "$releve" ] || tours=$releve
+for i in $([ -n "$releve" ] || seq 0 "$runs"); do
   ordre=(0 1)
   [ $((i % 2)) = 1 ] && ordre=(1 0)
   for k in "${ordre[@]}"; do
     ligne=$(un_tour "${progs[$k]}")
     [ "$i" = 0 ] && continue  # the warm-up
-    echo "$k $ligne" >> "$tmp/tours.txt"
+    echo "$k $ligne" >> "$tours"
+    [ -z "$garde" ] || echo "$k $ligne" >> "$garde"
     echo "run $i, ${progs[$k]}: $ligne" >&2
   done
 done
@@ -198,10 +210,11 @@ noms=("start to first frame, ms" "idle: program CPU %" "idle: X server CPU %" "i
   "play: program CPU %" "play: X server CPU %" "play: sound server CPU %" "resident memory, KiB"
   "private memory, KiB" "threads" "threads new in play" "paints per second in play" "engine passes per second in play")
 mediane() {  # PROGRAM_INDEX COLUMN
-  awk -v k="$1" -v c="$2" '$1 == k && $(c + 1) != "-" { print $(c + 1) }' "$tmp/tours.txt" | sort -g |
+  awk -v k="$1" -v c="$2" '$1 == k && $(c + 1) != "-" { print $(c + 1) }' "$tours" | sort -g |
     awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-echo "medians of $runs runs, ${secondes} s phases; A = ${progs[0]}, B = ${progs[1]}"
+runs=$(awk '$1 == 0' "$tours" | grep -c . || true)
+echo "medians of $runs runs$([ -n "$releve" ] || echo ", ${secondes} s phases"); A = ${progs[0]}, B = ${progs[1]}"
 printf '| %s | %s | %s | %s |\n' "figure" "A" "B" "B / A"
 printf '|---|---|---|---|\n'
 for c in $(seq 1 ${#noms[@]}); do
@@ -209,6 +222,11 @@ for c in $(seq 1 ${#noms[@]}); do
   r=$(awk -v a="$a" -v b="$b" 'BEGIN { if (a == "-" || b == "-" || a + 0 == 0) print "-"; else printf "%.2f", b / a }')
   printf '| %s | %s | %s | %s |\n' "${noms[$((c - 1))]}" "$a" "$b" "$r"
 done
-a=$(awk '$1 == 0 { print $5 + $6 + $7 }' "$tmp/tours.txt" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-b=$(awk '$1 == 1 { print $5 + $6 + $7 }' "$tmp/tours.txt" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+# Each run's play total (program, X server and sound server in play),
+# then the median of those totals, as for every other figure.
+total() {  # PROGRAM_INDEX
+  awk -v k="$1" '$1 == k { print $6 + $7 + $8 }' "$tours" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+a=$(total 0); b=$(total 1)
 echo "play, program + X server + sound server: A $a %, B $b % (B / A $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }'))"
