@@ -297,7 +297,9 @@ void Passe() {
   Compare();                                                  // what the ring had no room for last time
   Uint64 t = SDL_GetTicks64();
   if (repete >= 0 && t >= prochaine && Pousse(REPETE, static_cast<Bouton>(repete))) {
-    prochaine = t + REPETE_MS;
+    // Kept to its own schedule, so that a repeat served late by a pass of
+    // the clock still comes REPETE_MS apart on average.
+    prochaine = prochaine + REPETE_MS > t ? prochaine + REPETE_MS : t + REPETE_MS;
     a_signaler = true;
   }
   if (vibre.exchange(false)) {
@@ -330,13 +332,16 @@ bool Vide() {
 
 // How long the pad thread may sleep after a pass at time t: a second, less
 // when a pad must be read by the clock, sends now (actif), repeats a
-// direction, ends a rumble, or a device has just appeared.
+// direction, ends a rumble, or a device has just appeared. While the clock
+// reads a pad, a repeat waits for its next pass (at most HORLOGE_MS late)
+// instead of waking the thread once more between two.
 int Attente(Uint64 t, bool actif, Uint64 arrivee) {
   Uint64 a = VEILLE_MS;
   for (const SMANETTE &m : manettes)
     if (m.c && m.fd < 0) a = HORLOGE_MS;
+  const bool horloge = a == HORLOGE_MS;
   if (actif) a = std::min<Uint64>(a, RELEVE_MS);
-  if (repete >= 0) a = std::min<Uint64>(a, prochaine > t ? prochaine - t : 0);
+  if (repete >= 0 && !horloge) a = std::min<Uint64>(a, prochaine > t ? prochaine - t : 0);
   if (vibre_fin > t) a = std::min<Uint64>(a, vibre_fin - t + 1);  // SDL stops the motors at a pass
   if (arrivee > t) a = std::min<Uint64>(a, ARRIVEE_MS);
   return static_cast<int>(a);
