@@ -22,7 +22,8 @@
 # folders. Idle is the first level waiting for its serve, the About dialog
 # closed; play is the ball served again and again with the paddle driven
 # left and right by the arrow keys. Runs alternate the order of A and B.
-# Needs Xvfb, xdotool, ImageMagick's import, and pulseaudio for the sound.
+# Needs Xvfb, xdotool, ImageMagick's import, and pulseaudio for the sound;
+# the first frame is read by build/bench/premiere_vue when it is built.
 set -euo pipefail
 
 runs=3 secondes=10 args="" sans_son=0 garde="" releve=""
@@ -97,6 +98,8 @@ arrete_serveurs() {
 }
 
 # The first frame is drawn when the window holds more than a few colours.
+veilleur=$(dirname "$(readlink -f "$0")")/../build/bench/premiere_vue
+[ -x "$veilleur" ] || veilleur=""
 fenetre() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1; }
 image_dessinee() {
   local id; id=$(fenetre '.')
@@ -161,12 +164,23 @@ un_tour() {  # PROGRAM
   fi
   demarre_serveurs
   prepare_sondes "$prog"
+  # The first frame: read back every 2 ms by premiere_vue when it is built,
+  # else by ImageMagick's import, whose tries take tens of milliseconds.
+  local vue=""
+  if [ -n "$veilleur" ]; then
+    "$veilleur" 30 > "$tmp/vue" 2> /dev/null &
+    vue=$!
+  fi
   d=$(date +%s%N)
   # shellcheck disable=SC2086
   env "${envs[@]}" XDG_CONFIG_HOME="$cfg" XDG_DATA_HOME="$data" QT_QPA_PLATFORM=xcb "$prog" $args > /dev/null 2>&1 &
   gpid=$!
-  attend 30 image_dessinee || true
-  f=$(date +%s%N)
+  if [ -n "$vue" ]; then
+    wait "$vue" && f=$(cat "$tmp/vue") || f=$(date +%s%N)
+  else
+    attend 30 image_dessinee || true
+    f=$(date +%s%N)
+  fi
   demarrage=$(((f - d) / 1000000))
   attend 10 focalise '^About' && xdotool key Return
   sleep 1
