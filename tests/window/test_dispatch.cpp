@@ -20,6 +20,7 @@
 #include "layer/prive/wowsignal.h"
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
+#include "support/attente.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ int32_t UserPuisQuitte(HFEN h) {
   journal.push_back("user");
   WowMsgPosteMessageQuit(h);
   return 0;
-}
-
-// Runs the window thread's events until pred holds, a minute at most: a
-// loaded machine only makes the wait longer.
-template <class P>
-bool Attend(P pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return pred();
 }
 
 QMainWindow *Fenetre(HFEN h) { return qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd); }
@@ -311,7 +302,7 @@ TEST_F(Dispatch, X11RepeatPairsReachTheGameAsRepeatedPressesOnly) {
     // The last release is held back for a moment before it is delivered.
     // Once the events expected are in, a short while more would show an
     // extra one (load can only hide it, never add one).
-    Attend([&] { return journal.size() >= c.attendu.size(); });
+    AttendQt([&] { return journal.size() >= c.attendu.size(); });
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -354,7 +345,7 @@ const WOW_EVNTFONCTION TablePostes[] = {
 
 TEST_F(Dispatch, PostFromAnotherThreadRunsOnTheWindowThread) {
   HFEN h = Cree(100, TablePostes, 4);
-  Attend([] { return !journal.empty(); });  // the first repaint, once shown
+  AttendQt([] { return !journal.empty(); });  // the first repaint, once shown
   journal.clear();
   fil_du_handler = {};
   std::thread engine([h] {
@@ -367,7 +358,7 @@ TEST_F(Dispatch, PostFromAnotherThreadRunsOnTheWindowThread) {
   });
   engine.join();
   EXPECT_TRUE(journal.empty());  // queued, not run on the posting thread
-  ASSERT_TRUE(Attend([] { return journal.size() >= 3; }));
+  ASSERT_TRUE(AttendQt([] { return journal.size() >= 3; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(journal, (std::vector<std::string>{"peint@0", "1029@0", "511@0"}));
   EXPECT_EQ(fil_du_handler, std::this_thread::get_id());

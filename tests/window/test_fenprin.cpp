@@ -32,6 +32,7 @@
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
 #include "playfield/mbdecors.h"
+#include "support/attente.h"
 #include "support/monde.h"
 
 namespace {
@@ -43,22 +44,6 @@ const std::vector<std::string> NIVEAUX = {
     "XXXXXXX............\n",
     "7777777777777777777\n",
 };
-
-// Runs the window thread's events until pred holds, a minute at most: a
-// loaded machine only makes the wait longer.
-template <class P>
-bool Attend(P pred, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return pred();
-}
-
-void Pendant(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Closes every modal box or dialog that opens (the About dialog of every
 // start, the alerts), noting the text of the alerts.
@@ -148,10 +133,10 @@ class FenetrePrincipale : public ::testing::Test {
   // The first level waits for the serve.
   void DemarreJusquAuService() {
     Demarre();
-    ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
+    ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
     // A pause pass has shown paddle and ball.
     ASSERT_TRUE(
-        Attend([] { return SpriteMontre(SpriteTab[SPR_RAQUETTE]) && SpriteMontre(SpriteTab[SPR_BOULE]); }));
+        AttendQt([] { return SpriteMontre(SpriteTab[SPR_RAQUETTE]) && SpriteMontre(SpriteTab[SPR_BOULE]); }));
   }
   void TearDown() override {
     // The window goes while the loop runs: its destroy handler stops the
@@ -227,7 +212,7 @@ TEST_F(FenetrePrincipale, ArrowEndsTheServePauseAndMovesThePaddle) {
   Touche(QEvent::KeyPress, Qt::Key_Left);
   EXPECT_EQ(SprMotSeg.phase, PHASE_JEU);  // in the same handler
   EXPECT_EQ(SprMotSeg.direction, DIR_GAUCHE);
-  ASSERT_TRUE(Attend([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));
+  ASSERT_TRUE(AttendQt([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));
   Touche(QEvent::KeyRelease, Qt::Key_Left);
   EXPECT_EQ(SprMotSeg.direction, 0);
   Touche(QEvent::KeyPress, Qt::Key_Right);
@@ -249,17 +234,17 @@ TEST_F(FenetrePrincipale, HeldLeftWithAutoRepeatKeepsTheStepGrowing) {
   QElapsedTimer tenue;
   tenue.start();
   while (LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx) < 8 && tenue.elapsed() < 60000) {
-    Pendant(18);
+    PendantQt(18);
     t += 33;
     Touche(QEvent::KeyRelease, Qt::Key_Left, true, t);
-    Pendant(15);
+    PendantQt(15);
     toujours_tenue = toujours_tenue && SprMotSeg.direction == DIR_GAUCHE;
     Touche(QEvent::KeyPress, Qt::Key_Left, true, t);
   }
   EXPECT_TRUE(toujours_tenue);
   EXPECT_GE(LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx), 8);
   Touche(QEvent::KeyRelease, Qt::Key_Left, false, t + 40);
-  Attend([] { return SprMotSeg.direction == 0; });
+  AttendQt([] { return SprMotSeg.direction == 0; });
   EXPECT_EQ(SprMotSeg.direction, 0);  // the real release, after its short hold
 }
 
@@ -293,14 +278,14 @@ TEST_F(FenetrePrincipale, MTurnsTheSoundOffAndOnAgainWhileTheGameGoesOn) {
   EXPECT_NE(Sow_DemandesLues() & (1u << 5), 0u) << "M did not turn the sound back on";
   // The engine's own requests reach the word again: the ball's rebounds.
   uint32_t vus = 0;
-  EXPECT_TRUE(Attend([&vus] { return (vus |= Sow_DemandesLues()) != 0; }, 30000));
+  EXPECT_TRUE(AttendQt([&vus] { return (vus |= Sow_DemandesLues()) != 0; }, 30000));
 }
 
 TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   DemarreJusquAuService();
   int32_t x0 = SpriteTab[SPR_RAQUETTE].posx;
   Touche(QEvent::KeyPress, Qt::Key_Left);
-  ASSERT_TRUE(Attend([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));  // in play
+  ASSERT_TRUE(AttendQt([&] { return LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].posx) < x0; }));  // in play
   // Stop the engine to set a game in progress, then let it run again.
   SprArretTache(DHHFEN);
   SprMotSeg.score = 1230;
@@ -310,11 +295,11 @@ TEST_F(FenetrePrincipale, GameNewRestartsAtLevelOneWithThreeLivesAndScoreZero) {
   QAction *nouveau = Commande("&Game", "&New");
   ASSERT_NE(nouveau, nullptr);
   nouveau->trigger();
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
+  ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   EXPECT_EQ(SprMotSeg.score, 0);
   EXPECT_EQ(SprMotSeg.nbvie, 3);
   EXPECT_EQ(SprMotSeg.itableau, 0);
-  Attend([] { return CaseMontre(1, 0, '2'); });
+  AttendQt([] { return CaseMontre(1, 0, '2'); });
   EXPECT_TRUE(CaseMontre(1, 0, '2'));  // level 1 again, not level 2's 7s
 }
 
@@ -341,7 +326,7 @@ TEST_F(FenetrePrincipale, CtrlNIsGameNewAndCtrlQIsGameQuit) {
   EXPECT_NE(SprMotSeg.phase, PHASE_DEBUT_DE_PARTIE);
   EXPECT_EQ(SprMotSeg.score, 1230);
   Ctrl(Qt::Key_N, "\x0e");
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.nbvie == 3; }));
+  ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE && SprMotSeg.nbvie == 3; }));
   EXPECT_EQ(SprMotSeg.score, 0);
   EXPECT_EQ(SprMotSeg.itableau, 0);
   QTimer::singleShot(0, [&Ctrl] { Ctrl(Qt::Key_Q, "\x11"); });
@@ -388,7 +373,7 @@ TEST_F(FenetrePrincipale, RepaintShowsTheMemorySurface) {
   GowRectangle(SprMotSeg.iddessin, 0, 200, 380, 384, 1);
   ASSERT_FALSE(CaseMontre(0, 0, '1'));
   WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
-  ASSERT_TRUE(Attend([] { return CaseMontre(0, 0, '1'); }));
+  ASSERT_TRUE(AttendQt([] { return CaseMontre(0, 0, '1'); }));
 }
 
 TEST_F(FenetrePrincipale, QuitEndsTheLoopAndStoresTheSettings) {

@@ -34,6 +34,7 @@
 #include "mainwin/tuirejeu.h"
 #include "mainwin/tuiwin.h"
 #include "playfield/cblitdec.h"
+#include "support/attente.h"
 #include "support/monde.h"
 
 namespace {
@@ -44,14 +45,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> NIVEAUX = {
     "\n\n\n\n1111111111111111111\n2222222222222222222\n",
 };
-
-template <class P>
-bool Attend(P pred, int ms = 120000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return pred();
-}
 
 // What a watched game ends on.
 struct Fin {
@@ -106,7 +99,7 @@ class Visionneuse : public ::testing::Test {
     WowAppliInit();
     fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
     ASSERT_NE(fen, nullptr);
-    ASSERT_TRUE(Attend([this] { return fen->windowTitle().contains("replay"); }))
+    ASSERT_TRUE(AttendQt([this] { return fen->windowTitle().contains("replay"); }))
         << fen->windowTitle().toStdString();
   }
   void Touche(int cle, const char *t) {
@@ -122,12 +115,12 @@ class Visionneuse : public ::testing::Test {
     // A game that goes past its recorded end has left its record: no need
     // to wait any longer for it.
     const int32_t total = SprJournalLu().resultat.passes;
-    EXPECT_TRUE(Attend(
+    EXPECT_TRUE(AttendQt(
         [total] { return SprJournalRejeuTermine() || SprJournalPasseCourante() > total + 200; }, 300000));
     EXPECT_TRUE(SprJournalRejeuTermine()) << "the game did not end where its record does: " << Titre();
     // The pass that ended the game runs to its end, and the game over's pass after it.
     int32_t p = SprJournalPasseCourante();
-    EXPECT_TRUE(Attend([p] { return SprJournalPasseCourante() >= p + 2; }));
+    EXPECT_TRUE(AttendQt([p] { return SprJournalPasseCourante() >= p + 2; }));
     EXPECT_EQ(SprJournalHorsPiste(), -1);
     const SOWSPRITE &r = SpriteTab[SPR_RAQUETTE], &b = SpriteTab[SPR_BOULE];
     return {SprMotSeg.score,          SprMotSeg.itableau + 1,   SprMotSeg.nbvie,
@@ -167,8 +160,8 @@ TEST_F(Visionneuse, TheTitleNamesTheFileTheProgressAndTheSpeed) {
   EXPECT_EQ(Titre().find(d), std::string::npos) << "the title holds the whole path: " << Titre();
   EXPECT_NE(Titre().find(" of " + total + " ("), std::string::npos) << Titre();
   // The progress follows the game.
-  ASSERT_TRUE(Attend([] { return SprJournalPasseCourante() > 50; }));
-  ASSERT_TRUE(Attend([&] {
+  ASSERT_TRUE(AttendQt([] { return SprJournalPasseCourante() > 50; }));
+  ASSERT_TRUE(AttendQt([&] {
     int passe = std::atoi(Titre().c_str() + debut.size());
     return passe > 0 && Titre().find("%) - 1x") != std::string::npos;
   })) << Titre();
@@ -184,8 +177,8 @@ TEST_F(Visionneuse, TheTitleNamesTheFileTheProgressAndTheSpeed) {
   Touche(Qt::Key_3, "3");
   EXPECT_NE(Titre().find(" - 4x"), std::string::npos) << Titre();
   Touche(Qt::Key_8, "8");
-  ASSERT_TRUE(Attend([] { return SprJournalRejeuTermine(); }, 300000));
-  EXPECT_TRUE(Attend([&] {
+  ASSERT_TRUE(AttendQt([] { return SprJournalRejeuTermine(); }, 300000));
+  EXPECT_TRUE(AttendQt([&] {
     return Titre().find(" - pass " + total + " of " + total + " (100%) - 8x") != std::string::npos;
   })) << Titre();
 }
@@ -221,12 +214,12 @@ TEST_F(Visionneuse, TheFieldsCornerCarriesTheReplayMarkInTheViewerOnly) {
     return faux;
   };
   Demarre();
-  ASSERT_TRUE(Attend([&] { return Marque(SprMotSeg.iddessin).empty(); }, 30000))
+  ASSERT_TRUE(AttendQt([&] { return Marque(SprMotSeg.iddessin).empty(); }, 30000))
       << Marque(SprMotSeg.iddessin);
   EXPECT_EQ(Marque(SprMotSeg.idmemoire), "");
   // A repaint (every level start and lost life) keeps it.
   WowMsgPosteSansParam(DHHFEN, WOW_PEINT);
-  Attend([] { return false; }, 300);
+  AttendQt([] { return false; }, 300);
   EXPECT_EQ(Marque(SprMotSeg.iddessin), "");
 
   // The same window playing a game: no mark.
@@ -241,7 +234,7 @@ TEST_F(Visionneuse, TheFieldsCornerCarriesTheReplayMarkInTheViewerOnly) {
   WowAppliInit();
   fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
+  ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }));
   EXPECT_EQ(fen->windowTitle(), "Tuilerondo");
   EXPECT_NE(Point(SprMotSeg.iddessin, 0, 0, 0), 0x00C0C0C0);
   EXPECT_NE(Point(SprMotSeg.idmemoire, 0, 0, 0), 0x00C0C0C0);

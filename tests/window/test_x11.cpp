@@ -28,6 +28,7 @@
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
 #include "mainwin/tuiwin.h"
+#include "support/attente.h"
 #include "support/monde.h"
 #include "x11.h"
 
@@ -49,16 +50,6 @@ const WOW_EVNTFONCTION TableTouches[] = {
     {WOW_TOUCHE_PRESSEE, 112, Note<112>},      // F1
     {WOW_TOUCHE_RELACHEE, 112, Note<-112>},    // F1 up
 };
-
-// Runs the window thread's events until pred holds, a minute at most: a
-// loaded machine only makes the wait longer.
-template <class P>
-bool Attend(P pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return pred();
-}
 
 // How many windows of process pid the X server shows (a menu's popup is one).
 int Montrees(qint64 pid) {
@@ -86,12 +77,12 @@ class ToucheX11 : public ::testing::Test {
     WowFenetreStandardCree(100, "touches", &h, 2);
     fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[h].hwnd);
     ASSERT_NE(fen, nullptr);
-    ASSERT_TRUE(
-        Attend([&] { return fen->isVisible() && fen->windowHandle() && fen->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(AttendQt(
+        [&] { return fen->isVisible() && fen->windowHandle() && fen->windowHandle()->isExposed(); }));
     // No window manager runs: the input focus is given to the window itself.
     Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
     fen->activateWindow();
-    ASSERT_TRUE(Attend([&] { return fen->isActiveWindow(); }));
+    ASSERT_TRUE(AttendQt([&] { return fen->isActiveWindow(); }));
     vus.clear();
   }
   void TearDown() override {
@@ -106,10 +97,10 @@ class ToucheX11 : public ::testing::Test {
 TEST_F(ToucheX11, HeldArrowRepeatsPressesAndReleasesOnceAtTheEnd) {
   auto presses = [] { return std::count(vus.begin(), vus.end(), 4098); };
   Xdotool("keydown Left");
-  bool repete = Attend([&] { return presses() >= 10; });
+  bool repete = AttendQt([&] { return presses() >= 10; });
   Xdotool("keyup Left");
   ASSERT_TRUE(repete) << "presses while held: " << presses();
-  ASSERT_TRUE(Attend([] { return !vus.empty() && vus.back() == -4098; }));
+  ASSERT_TRUE(AttendQt([] { return !vus.empty() && vus.back() == -4098; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(std::count(vus.begin(), vus.end(), -4098), 1);
   EXPECT_EQ(presses() + 1, static_cast<long>(vus.size()));
@@ -120,7 +111,7 @@ TEST_F(ToucheX11, TappedKeysGiveTheirCodes) {
   Xdotool("key p");
   Xdotool("key shift+p");
   Xdotool("key F1");
-  Attend([] { return vus.size() >= 6; });
+  AttendQt([] { return vus.size() >= 6; });
   QCoreApplication::processEvents();
   EXPECT_EQ(vus, (std::vector<int>{80, -80, 80, -80, 112, -112}));
 }
@@ -179,16 +170,16 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   WowAppliInit();
   QMainWindow *fen = qobject_cast<QMainWindow *>(WOWFENETREEVNT[DHHFEN].hwnd);
   ASSERT_NE(fen, nullptr);
-  ASSERT_TRUE(Attend([] { return SprMotSeg.phase == PHASE_EN_PAUSE; })) << SprMotSeg.phase;
+  ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE; })) << SprMotSeg.phase;
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
-  ASSERT_TRUE(Attend([&] { return fen->isActiveWindow(); }));
+  ASSERT_TRUE(AttendQt([&] { return fen->isActiveWindow(); }));
   // Held from its first press until the step has grown to 12 (4, then one
   // more every 5 ticks: about 80 ticks), the direction never lapsing.
   Xdotool("keydown Left");
-  bool arrivee = Attend([] { return SprMotSeg.direction == DIR_GAUCHE; });
+  bool arrivee = AttendQt([] { return SprMotSeg.direction == DIR_GAUCHE; });
   int32_t pas_max = 0;
   bool tenue = true;
-  bool grandi = arrivee && Attend([&] {
+  bool grandi = arrivee && AttendQt([&] {
                   pas_max = std::max(pas_max, LuPendantLeJeu(SpriteTab[SPR_RAQUETTE].pasx));
                   tenue = tenue && SprMotSeg.direction == DIR_GAUCHE;
                   return pas_max >= 12 || !tenue;
@@ -198,7 +189,7 @@ TEST(JeuX11, HeldLeftArrowKeepsThePaddlesStepGrowing) {
   EXPECT_TRUE(grandi) << "step " << pas_max;
   EXPECT_TRUE(tenue);
   EXPECT_GE(pas_max, 12);
-  EXPECT_TRUE(Attend([] { return SprMotSeg.direction == 0; }));
+  EXPECT_TRUE(AttendQt([] { return SprMotSeg.direction == 0; }));
   delete fen;  // its destroy handler stops the engine and frees the surfaces
   Wow_FenetresFin();
 }
@@ -228,7 +219,7 @@ TEST(JeuX11, GameQuitFromTheMenuEndsTheProgramAndStoresTheSettings) {
   // Q once the Game menu's popup is shown.
   int avant = Montrees(p.processId());
   Xdotool("key alt+g");
-  ASSERT_TRUE(Attend([&] { return Montrees(p.processId()) > avant; }));
+  ASSERT_TRUE(AttendQt([&] { return Montrees(p.processId()) > avant; }));
   Xdotool("key q");
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -32,6 +32,7 @@
 #include "layer/prive/wowslots.h"
 #include "layer/wow.h"
 #include "mainwin/tuiwin.h"
+#include "support/attente.h"
 #include "support/monde.h"
 #include "support/points.h"
 #include "x11.h"
@@ -45,22 +46,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNiveau = {
     "\n\n\n\n\n\n\n\n\n\n\n\nBBBBBBBBBBBBBBBBBBB\nPPPPPPPPPPPPPPPPPPP\n",
 };
-
-void Pendant(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool AttendQue(const std::function<bool()> &pred, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    Pendant(5);
-  }
-  return true;
-}
 
 void Xdotool(const std::string &args) {
   std::string c = "xdotool " + args;
@@ -157,7 +142,7 @@ void Note(std::vector<Releve> &releves) {
   r.de = SprJournalPasseCourante();
   r.v = Panneau();
   int32_t phase = SprMotSeg.phase;
-  AttendQue([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
+  AttendQt([&] { return SprJournalPasseCourante() >= r.de + 150; }, 10000);
   r.a = SprJournalPasseCourante();
   if (phase == SprMotSeg.phase) releves.push_back(r);
 }
@@ -166,9 +151,9 @@ void Note(std::vector<Releve> &releves) {
 // still moment noted, a pause with P, the paddle under each falling capsule,
 // the ball left to itself, until the game over.
 void JoueLaPartie(QMainWindow *fen, Partie &g) {
-  ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 10000));
+  ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase == PHASE_EN_PAUSE; }, 10000));
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
-  Pendant(100);
+  PendantQt(100);
   bool pause_faite = false, capsule_vue = false;
   int serves = 0;
   Tenue t;
@@ -180,19 +165,19 @@ void JoueLaPartie(QMainWindow *fen, Partie &g) {
       t.Tiens("");
       Note(g.releves);
       t.Tiens("Right");  // the serve, or the end of the pause
-      AttendQue([] { return SprMotSeg.phase != PHASE_EN_PAUSE; }, 5000);
+      AttendQt([] { return SprMotSeg.phase != PHASE_EN_PAUSE; }, 5000);
       serves++;
       continue;
     }
     if (phase != PHASE_JEU) {
       t.Tiens("");
-      Pendant(5);
+      PendantQt(5);
       continue;
     }
     if (!pause_faite && partie.elapsed() > 1500) {
       t.Tiens("");
       Xdotool("key p");
-      ASSERT_TRUE(AttendQue([] { return SprMotSeg.phase != PHASE_JEU; }, 5000));
+      ASSERT_TRUE(AttendQt([] { return SprMotSeg.phase != PHASE_JEU; }, 5000));
       pause_faite = SprMotSeg.phase == PHASE_EN_PAUSE;
       continue;
     }
@@ -206,7 +191,7 @@ void JoueLaPartie(QMainWindow *fen, Partie &g) {
     } else {
       t.Tiens(partie.elapsed() % 2000 < 1000 ? "Left" : "");
     }
-    Pendant(5);
+    PendantQt(5);
   }
   t.Tiens("");
   ASSERT_EQ(SprMotSeg.phase, PHASE_FIN_DE_PARTIE) << "the game did not end";
@@ -218,8 +203,8 @@ void JoueLaPartie(QMainWindow *fen, Partie &g) {
 
 // The game over: the replay saved, named after the score the panel shows.
 void PrendLeRejeu(QMainWindow *fen, Partie &g) {
-  ASSERT_TRUE(AttendQue([&] { return fs::exists(g.dossier) && !fs::is_empty(g.dossier); }, 10000));
-  Pendant(200);
+  ASSERT_TRUE(AttendQt([&] { return fs::exists(g.dossier) && !fs::is_empty(g.dossier); }, 10000));
+  PendantQt(200);
   g.fin = Panneau();
   g.score = SprMotSeg.score;
   g.niveau = SprMotSeg.itableau + 1;
@@ -275,7 +260,7 @@ void Refuse(const Partie &g, const std::string &dossier, const std::string &fich
   l.args = {"--replay", QString::fromStdString(fichier)};
   ASSERT_TRUE(Lance(p, l));
   std::string err;
-  AttendQue(
+  AttendQt(
       [&] {
         p.waitForReadyRead(20);
         err += p.readAllStandardError().toStdString();
@@ -293,7 +278,7 @@ void Refuse(const Partie &g, const std::string &dossier, const std::string &fich
 // what it showed then, no pass runs while paused, an arrow is ignored (only
 // P and Escape act on a replay), and P lets the viewing go on.
 void RevoitLeMoment(const Releve &r) {
-  ASSERT_TRUE(AttendQue(
+  ASSERT_TRUE(AttendQt(
       [&] {
         int32_t q = SprJournalPasseCourante();
         return q >= r.de && q < r.a - 100;
@@ -301,12 +286,12 @@ void RevoitLeMoment(const Releve &r) {
       120000))
       << "the replay did not reach pass " << r.de << " (at " << SprJournalPasseCourante() << ")";
   Xdotool("key p");
-  ASSERT_TRUE(AttendQue([] { return SprJournalVisionnageArrete(); }, 5000));
+  ASSERT_TRUE(AttendQt([] { return SprJournalVisionnageArrete(); }, 5000));
   int32_t q = -1;
-  ASSERT_TRUE(AttendQue(
+  ASSERT_TRUE(AttendQt(
       [&] {
         int32_t avant = SprJournalPasseCourante();
-        Pendant(60);
+        PendantQt(60);
         return (q = SprJournalPasseCourante()) == avant;
       },
       10000));
@@ -314,11 +299,11 @@ void RevoitLeMoment(const Releve &r) {
   EXPECT_GE(q, r.de);
   EXPECT_LE(q, r.a);
   EXPECT_EQ(Texte(v), Texte(r.v)) << "at pass " << q;
-  Pendant(100);
+  PendantQt(100);
   EXPECT_EQ(SprJournalPasseCourante(), q) << "a pass ran while the viewing was paused";
   Xdotool("key Left");
   Xdotool("key p");
-  ASSERT_TRUE(AttendQue([&] { return SprJournalPasseCourante() > q; }, 5000));
+  ASSERT_TRUE(AttendQt([&] { return SprJournalPasseCourante() > q; }, 5000));
 }
 
 // Watched in the window, at the recorded pace: at each still moment of the
@@ -334,7 +319,7 @@ void RegardeDansLaFenetre(const Partie &g) {
   Wow_Args.rejoue = g.rejeu;
   QMainWindow *fen = Demarre();
   ASSERT_NE(fen, nullptr);
-  EXPECT_TRUE(AttendQue([&] { return fen->windowTitle().contains("replay"); }, 10000))
+  EXPECT_TRUE(AttendQt([&] { return fen->windowTitle().contains("replay"); }, 10000))
       << fen->windowTitle().toStdString();
   // The settings file as the start left it: watching must not write it again.
   const std::string ini = d + "/config/Quintavell/TUILROND.ini";
@@ -342,13 +327,13 @@ void RegardeDansLaFenetre(const Partie &g) {
   stat(ini.c_str(), &avant);
   Xdotool("windowfocus --sync " + std::to_string(fen->winId()));
   for (const Releve &r : g.releves) ASSERT_NO_FATAL_FAILURE(RevoitLeMoment(r));
-  ASSERT_TRUE(AttendQue([] { return SprJournalRejeuTermine(); }, 120000));
-  Pendant(200);
+  ASSERT_TRUE(AttendQt([] { return SprJournalRejeuTermine(); }, 120000));
+  PendantQt(200);
   EXPECT_EQ(Texte(Panneau()), Texte(g.fin));
   EXPECT_EQ(SprJournalHorsPiste(), -1);
   EXPECT_EQ(SprMotSeg.bstscr[0], 0) << "a replay entered a best score";
   Xdotool("key Escape");
-  Pendant(200);
+  PendantQt(200);
   WowAppliTermine();
   struct stat apres {};
   stat(ini.c_str(), &apres);

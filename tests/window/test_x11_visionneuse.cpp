@@ -22,6 +22,7 @@
 #include "engine/sprdata.h"
 #include "engine/sprjournal.h"
 #include "layer/gow.h"
+#include "support/attente.h"
 #include "support/monde.h"
 #include "support/points.h"
 #include "x11.h"
@@ -33,13 +34,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> NIVEAUX = {
     "\n\n\n\n1111111111111111111\n2222222222222222222\n",
 };
-
-bool Attend(const std::function<bool()> &etat, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return etat();
-}
 
 std::string Ligne(const std::string &commande) {
   std::string s = Sortie(commande);
@@ -103,13 +97,13 @@ TEST(VisionneuseX11, TheRealProgramWatchesAReplayToItsRecordedEndAtEightTimes) {
   auto Titre = [&id] { return Ligne("xdotool getwindowname " + id); };
   EXPECT_NE(Titre().find(" - 1x"), std::string::npos) << Titre();
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key 8").c_str()), 0);
-  EXPECT_TRUE(Attend([&] { return Titre().find(" - 8x") != std::string::npos; }, 30000)) << Titre();
+  EXPECT_TRUE(AttendQt([&] { return Titre().find(" - 8x") != std::string::npos; }, 30000)) << Titre();
 
   // The game over the record states, on the panel the window shows.
   char attendu[64];
   std::snprintf(attendu, sizeof attendu, "score %05d lives %03d level %03d", score, vies, niveau);
   std::string vu;
-  Attend(
+  AttendQt(
       [&] {
         ValeursPanneau v = LitValeursPanneau(Client(id), point);
         vu = "score " + v.score + " lives " + v.vies + " level " + v.niveau;
@@ -118,7 +112,7 @@ TEST(VisionneuseX11, TheRealProgramWatchesAReplayToItsRecordedEndAtEightTimes) {
       180000);
   EXPECT_EQ(vu, attendu) << Titre();
   // The title catches up at its next refresh.
-  EXPECT_TRUE(Attend([&] { return Titre().find("(100%) - 8x") != std::string::npos; }, 30000)) << Titre();
+  EXPECT_TRUE(AttendQt([&] { return Titre().find("(100%) - 8x") != std::string::npos; }, 30000)) << Titre();
 
   p.terminate();  // the close request, as the close box
   EXPECT_TRUE(p.waitForFinished(30000));

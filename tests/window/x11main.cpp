@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 
 #include "mainwin/tuiwin.h"
+#include "support/attente.h"
 
 #include "x11.h"
 
@@ -73,12 +74,7 @@ bool WmDemarre() {
 
 bool X11Present = false;
 
-bool AttendEtat(const std::function<bool()> &etat, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!etat() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return etat();
-}
+bool AttendEtat(const std::function<bool()> &etat, int ms) { return AttendQt(etat, ms); }
 
 // ThreadSanitizer builds: these tests start xdotool and the real program
 // (std::system, QProcess), whose children share this process's memory until
