@@ -150,8 +150,7 @@ class Banc:
 
     def demarre_x(self):
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            self.arrete_x()
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24",
                                       "-nolisten", "tcp"], pass_fds=(w,),
@@ -165,15 +164,41 @@ class Banc:
             num += b
         os.close(r)
         self.env["DISPLAY"] = ":" + num.decode().strip()
-        return attend(10, lambda: self.xvfb.poll() is None and
+        return attend(10, lambda: self.xvfb.poll() is None and self.tient_l_ecran() and
                       self.xdo("getdisplaygeometry").returncode == 0)
 
+    def tient_l_ecran(self):
+        """Whether our Xvfb holds its display's listening socket: two servers
+        started at once over a stale lock may report the same number, and
+        clients reach only the one that holds it."""
+        nom = "@/tmp/.X11-unix/X" + self.env["DISPLAY"][1:]
+        with open("/proc/net/unix") as f:
+            noeuds = {"socket:[%s]" % c[6] for c in (l.split() for l in f) if len(c) > 7 and c[7] == nom}
+        dossier = "/proc/%d/fd" % self.xvfb.pid
+        try:
+            liens = {os.readlink(os.path.join(dossier, fd)) for fd in os.listdir(dossier)}
+        except OSError:
+            return False
+        return bool(noeuds & liens)
+
+    def arrete_x(self):
+        """SIGTERM, so that the server removes its lock and socket and leaves
+        no stale number for the next one."""
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(10)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
+
     def fin(self):
-        for p in (self.jeu, self.silence, self.serveur, self.xvfb):
+        for p in (self.jeu, self.silence, self.serveur):
             if p and p.poll() is None:
                 p.send_signal(signal.SIGCONT)
                 p.kill()
                 p.wait()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.arrete_x()
         shutil.rmtree(self.d, ignore_errors=True)
 
     # ------------------------------------------------------------ the server

@@ -101,7 +101,36 @@ std::string AttendFenetre(const QProcess &p, const std::string &ecran, const std
   return id;
 }
 
-bool ServeurXDemarre(ServeurX &x, const std::string &geometrie, const std::vector<std::string> &options) {
+namespace {
+
+// Whether process pid holds the listening socket of display numero: two
+// servers started at once over a stale lock may both report the same
+// number, and only the one that holds the socket is reached by clients.
+bool TientLEcran(pid_t pid, const std::string &numero) {
+  const std::string nom = "@/tmp/.X11-unix/X" + numero;
+  std::FILE *f = std::fopen("/proc/net/unix", "r");
+  if (!f) return false;
+  std::vector<std::string> noeuds;
+  char ligne[512];
+  while (std::fgets(ligne, sizeof ligne, f)) {
+    char chemin[256] = "";
+    unsigned long noeud = 0;
+    // Num RefCount Protocol Flags Type St Inode Path
+    if (std::sscanf(ligne, "%*s %*s %*s %*s %*s %*s %lu %255s", &noeud, chemin) == 2 && nom == chemin)
+      noeuds.push_back("socket:[" + std::to_string(noeud) + "]");
+  }
+  std::fclose(f);
+  std::error_code e;
+  for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+    const std::string cible = std::filesystem::read_symlink(fd.path(), e).string();
+    for (const std::string &n : noeuds)
+      if (cible == n) return true;
+  }
+  return false;
+}
+
+// One start of the server, up to the display number it reports.
+bool ServeurXUnEssai(ServeurX &x, const std::string &geometrie, const std::vector<std::string> &options) {
   int tube[2];
   if (pipe(tube) != 0) return false;
   x.pid = fork();
@@ -137,6 +166,18 @@ bool ServeurXDemarre(ServeurX &x, const std::string &geometrie, const std::vecto
     return true;
   }
   ServeurXArrete(x);
+  return false;
+}
+
+}  // namespace
+
+bool ServeurXDemarre(ServeurX &x, const std::string &geometrie, const std::vector<std::string> &options) {
+  for (int essai = 0; essai < 3; essai++) {
+    if (!ServeurXUnEssai(x, geometrie, options)) continue;
+    const std::string numero = x.ecran.substr(1);
+    if (Jusqua([&] { return TientLEcran(x.pid, numero); }, 10000)) return true;
+    ServeurXArrete(x);  // another server answers on that number: start again
+  }
   return false;
 }
 
