@@ -47,6 +47,7 @@
 #include <QSocketNotifier>
 
 #include "layer/prive/pow.h"
+#include "layer/prive/sow.h"
 #include "layer/prive/wowslots.h"
 #include "layer/sow.h"
 
@@ -358,7 +359,8 @@ void Fini() {
 // end, then lets every pad and the subsystem go (only that subsystem: the
 // sound has SDL's audio on a thread of its own).
 void Fil() {
-  pthread_setname_np(pthread_self(), "tuilerondo-pad");   // for whoever looks at its costs
+  pthread_setname_np(pthread_self(), "tuilerondo-pad");  // for whoever looks at its costs
+  Sow_PrepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {  // no pad library: the keys still play
     SDL_TLSCleanup();
     return Fini();

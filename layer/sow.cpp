@@ -37,10 +37,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "layer/gowvar.h"
+#include "layer/prive/sow.h"
 #include "layer/prive/wowargs.h"
 
 namespace {
@@ -333,6 +335,10 @@ void Dort(int64_t jusqua) {
 // it when the server goes away.
 void Fil() {
   pthread_setname_np(pthread_self(), "son");  // named in ps and /proc
+  if (EntreSdl()) {  // SDL's set-up may wait on a hung D-Bus: the end does not wait for it
+    Sow_PrepareSdl();
+    SortSdl();
+  }
   bool ouvert = sortie != 0, verrou = false, deja_dit = false, absent = false;
   int64_t prochain = 0;  // no try before this time
   for (;;) {
@@ -407,6 +413,14 @@ std::thread *fil = nullptr;  // the sound thread's handle, while SowTermine may 
 
 }  // namespace
 
+void Sow_PrepareSdl() {
+  static std::once_flag une_fois;
+  std::call_once(une_fois, [] {
+    SDL_Init(0);
+    Indices();
+  });
+}
+
 void SowInit() {
   choix = ChoixLu();
   ChoixNote(choix);
@@ -417,11 +431,6 @@ void SowInit() {
     // server's library reads them from the environment.
     setenv("PULSE_PROP_application.icon_name", "tuilerondo", 0);
     setenv("PULSE_PROP_media.role", "game", 0);  // SDL 2.26 gives PulseAudio no role of its own
-    // SDL's own per-process set-up (its thread data, its clock), once, here
-    // on the window thread before the sound's and the pads' threads start
-    // their subsystems: two threads doing it at once race. It opens nothing.
-    SDL_Init(0);
-    Indices();
     if (reveil < 0 || !Charge()) {
       Dit("the sounds could not be loaded; the game plays without sound");
       if (reveil >= 0) close(reveil);
