@@ -206,8 +206,15 @@ un_tour() {  # PROGRAM
   echo "$demarrage $repos $jeu $rss $priv $nthr $nouvelles $freq"
 }
 
+# The runs' figures: the file given with -t, else the one kept with -o
+# (started empty), else one of our own.
 tours=$tmp/tours.txt
-[ -z "$releve" ] || tours=$releve
+if [ -n "$releve" ]; then
+  tours=$releve
+elif [ -n "$garde" ]; then
+  tours=$garde
+  : > "$tours"
+fi
 for i in $([ -n "$releve" ] || seq 0 "$runs"); do
   ordre=(0 1)
   [ $((i % 2)) = 1 ] && ordre=(1 0)
@@ -215,7 +222,6 @@ for i in $([ -n "$releve" ] || seq 0 "$runs"); do
     ligne=$(un_tour "${progs[$k]}")
     [ "$i" = 0 ] && continue  # the warm-up
     echo "$k $ligne" >> "$tours"
-    [ -z "$garde" ] || echo "$k $ligne" >> "$garde"
     echo "run $i, ${progs[$k]}: $ligne" >&2
   done
 done
@@ -223,9 +229,13 @@ done
 noms=("start to first frame, ms" "idle: program CPU %" "idle: X server CPU %" "idle: sound server CPU %"
   "play: program CPU %" "play: X server CPU %" "play: sound server CPU %" "resident memory, KiB"
   "private memory, KiB" "threads" "threads new in play" "paints per second in play" "engine passes per second in play")
+# The median of the numbers on standard input (the middle two's mean for an
+# even count), or "-" for none.
+milieu() {
+  sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 mediane() {  # PROGRAM_INDEX COLUMN
-  awk -v k="$1" -v c="$2" '$1 == k && $(c + 1) != "-" { print $(c + 1) }' "$tours" | sort -g |
-    awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  awk -v k="$1" -v c="$2" '$1 == k && $(c + 1) != "-" { print $(c + 1) }' "$tours" | milieu
 }
 runs=$(awk '$1 == 0' "$tours" | grep -c . || true)
 echo "medians of $runs runs$([ -n "$releve" ] || echo ", ${secondes} s phases"); A = ${progs[0]}, B = ${progs[1]}"
@@ -239,8 +249,7 @@ done
 # Each run's play total (program, X server and sound server in play),
 # then the median of those totals, as for every other figure.
 total() {  # PROGRAM_INDEX
-  awk -v k="$1" '$1 == k { print $6 + $7 + $8 }' "$tours" | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  awk -v k="$1" '$1 == k { print $6 + $7 + $8 }' "$tours" | milieu
 }
 a=$(total 0); b=$(total 1)
 echo "play, program + X server + sound server: A $a %, B $b % (B / A $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }'))"

@@ -169,8 +169,8 @@ class Banc:
 
     def tient_l_ecran(self):
         """Whether our Xvfb holds its display's listening socket: two servers
-        started at once over a stale lock may report the same number, and
-        clients reach only the one that holds it."""
+        started at once may report the same number, and clients reach only
+        the one that holds it."""
         nom = "@/tmp/.X11-unix/X" + self.env["DISPLAY"][1:]
         with open("/proc/net/unix") as f:
             noeuds = {"socket:[%s]" % c[6] for c in (l.split() for l in f) if len(c) > 7 and c[7] == nom}
@@ -182,8 +182,8 @@ class Banc:
         return bool(noeuds & liens)
 
     def arrete_x(self):
-        """SIGTERM, so that the server removes its lock and socket and leaves
-        no stale number for the next one."""
+        """SIGTERM, so that the server removes its socket file and leaves no
+        stale one for the next server of that number."""
         self.xvfb.terminate()
         try:
             self.xvfb.wait(10)

@@ -104,8 +104,8 @@ std::string AttendFenetre(const QProcess &p, const std::string &ecran, const std
 namespace {
 
 // Whether process pid holds the listening socket of display numero: two
-// servers started at once over a stale lock may both report the same
-// number, and only the one that holds the socket is reached by clients.
+// servers started at once may both report the same number, and clients
+// reach only the one that holds the socket.
 bool TientLEcran(pid_t pid, const std::string &numero) {
   const std::string nom = "@/tmp/.X11-unix/X" + numero;
   std::FILE *f = std::fopen("/proc/net/unix", "r");
