@@ -19,7 +19,7 @@ set -uo pipefail
 mode=$1
 exe=$(realpath "$2")
 outil=$(realpath "$3")
-for t in Xvfb xdotool import compare; do
+for t in Xvfb xdotool import compare xdpyinfo; do
   command -v $t > /dev/null || { echo "FAIL: $t is not installed (scripts/setup.sh installs it)"; exit 1; }
 done
 if [ "$mode" = lecture ]; then
@@ -67,6 +67,7 @@ window() {  # window TITLE: the id of the visible window of that title
 }
 vivant() { kill -0 $game 2> /dev/null; }
 a_la_fenetre() { vivant && [ -n "$(window "$1")" ]; }
+a_la_fenetre_ou_fini() { ! vivant || [ -n "$(window "$1")" ]; }
 focus() { xdotool windowfocus --sync "$1" 2> /dev/null; }
 shot() { import -window "$main" "$work/$1.png" 2> /dev/null; }
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
@@ -75,11 +76,24 @@ bouge() { shot a && shot b && [ "$(differ a b)" != 0 ]; }
 # lance LOG ARGS...: starts the game, waits for its About dialog, closes
 # it and gives the main window the focus (sets game and main).
 lance() {
-  local log=$1; shift
-  (cd "$work" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" exec "$work/jeu/tuilerondo" "$@") \
-    > "$work/$log.out" 2> "$work/$log.err" &
-  game=$!
-  attend 60 a_la_fenetre '^About' || { cat "$work/$log.err"; fail "no About dialog at start-up"; }
+  local log=$1 essai x; shift
+  for essai in 1 2; do
+    (cd "$work" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" exec "$work/jeu/tuilerondo" "$@") \
+      > "$work/$log.out" 2> "$work/$log.err" &
+    game=$!
+    attend 60 a_la_fenetre_ou_fini '^About'
+    a_la_fenetre '^About' && break
+    # Seen only in sanitizer builds, cause not found: the game could not
+    # open a display that answers. Told, and tried once more.
+    x="does not answer"
+    xdpyinfo > /dev/null 2>&1 && x=answers
+    if [ $essai = 1 ] && ! vivant && [ "$x" = answers ] && grep -q 'no display could be opened' "$work/$log.err"; then
+      echo "the game could not open a display that answers; started once more"
+      continue
+    fi
+    cat "$work/$log.err"
+    fail "no About dialog at start-up (the Xvfb $x)"
+  done
   about=$(window '^About')
   main=$(window '^Tuilerondo$') || fail "no main window"
   focus "$about"; xdotool key Return
