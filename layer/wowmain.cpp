@@ -27,12 +27,16 @@ namespace {
 std::atomic<bool> boucle_finie{false};  // the loop returned: main itself runs the end
 
 // The program ended from inside the loop by exit(), as Qt ends it when the
-// X connection breaks: the engine is stopped and the end hook still writes
-// what the game has not stored yet (a game over whose message never came).
+// X connection breaks: the engine is stopped, the end hook still writes
+// what the game has not stored yet (a game over whose message never came),
+// and the sound and pad threads end as at a normal end (a thread still
+// joinable when the statics go would abort the program).
 void FinDansLaBoucle() {
   if (boucle_finie) return;
   DowArretToutes();
   WowAppliTermine();
+  SowTermine();
+  PowTermine();
 }
 
 }  // namespace

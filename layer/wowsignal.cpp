@@ -28,6 +28,13 @@ void SignalRecu(int) {
   errno = e;
 }
 
+// SIGPIPE: a write to a socket whose other end has closed (the X server
+// gone, the display's connection dropped) then fails with EPIPE instead of
+// killing the program, and Qt ends it through its broken-connection check,
+// which stores the settings and scores. A handler rather than SIG_IGN, which
+// a program started from the game would inherit.
+void SansEffet(int) {}
+
 // On the window thread, after a signal: the close request of every window,
 // the same path as the close box.
 void SignalTraite() {
@@ -49,6 +56,12 @@ void SignalTraite() {
 // game ends as asked, with its settings stored, instead of being killed.
 void Wow_SignauxInstalle() {
   if (signal_tube[0] != -1) return;
+  // SIGPIPE first: it is needed even when the self-pipe cannot be made.
+  struct sigaction tube_ferme = {};
+  tube_ferme.sa_handler = SansEffet;
+  sigemptyset(&tube_ferme.sa_mask);
+  tube_ferme.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &tube_ferme, nullptr);
   if (pipe2(signal_tube, O_CLOEXEC | O_NONBLOCK) != 0) return;
   QSocketNotifier *n = new QSocketNotifier(signal_tube[0], QSocketNotifier::Read, qApp);
   QObject::connect(n, &QSocketNotifier::activated, qApp, [] { SignalTraite(); });

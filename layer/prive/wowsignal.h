@@ -2,5 +2,6 @@
 #pragma once
 
 // Called by main once the application exists: SIGINT, SIGTERM and SIGHUP
-// become the windows' close requests, handled on the window thread.
+// become the windows' close requests, handled on the window thread, and a
+// write to a closed connection fails instead of raising SIGPIPE.
 void Wow_SignauxInstalle();

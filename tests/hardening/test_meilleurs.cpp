@@ -193,7 +193,7 @@ TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
 
 // The X server goes away after a game over (the session ended, a remote
 // display dropped): the program cannot store anything then, but the game
-// was stored when it ended.
+// was stored when it ended, and the program ends without a crash.
 TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   Serveur x;
   ASSERT_TRUE(x.Demarre());
@@ -204,6 +204,7 @@ TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   std::string score = Valeur("BSTSCR0");
   x.Arrete();
   ASSERT_TRUE(Fini(c)) << "still running without its X server";
+  EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();  // no abort at its end
   EXPECT_EQ(Valeur("BSTSCR0"), score) << Ini();
   EXPECT_EQ(Valeur("BSTLVL0"), "1") << Ini();
 }
@@ -231,6 +232,7 @@ TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
   x.Arrete();
   ASSERT_TRUE(Fini(c)) << "still running without its X server";
   const std::string erreurs = c.Erreurs();
+  EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << erreurs;
   EXPECT_EQ(Parties("1"), 1) << Ini() << erreurs;
   for (const char *trace : {"Sanitizer", "runtime error"})
     EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;

@@ -3,6 +3,10 @@
 // posting from another thread, the menu, placement and quitting.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -390,6 +394,20 @@ TEST_F(Dispatch, TerminationSignalIsACloseRequest) {
   EXPECT_EQ(Wow_Boucle(), 0);
   EXPECT_EQ(journal, std::vector<std::string>{"ferme"});
   EXPECT_NE(Fenetre(h), nullptr);
+}
+
+// An X server that has ended leaves its socket closed: a write to it is an
+// error the program sees, not a SIGPIPE that kills it before it can store.
+TEST_F(Dispatch, AWriteToAClosedConnectionFailsWithoutEndingTheProgram) {
+  Wow_SignauxInstalle();
+  int paire[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paire), 0);
+  close(paire[1]);
+  const char octet = 0;
+  errno = 0;
+  EXPECT_EQ(write(paire[0], &octet, 1), -1);  // without the handler the test ends here
+  EXPECT_EQ(errno, EPIPE);
+  close(paire[0]);
 }
 
 // ---- the menu and the window's shape ----------------------------------------
