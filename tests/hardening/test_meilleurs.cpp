@@ -73,13 +73,15 @@ struct Copie {
   // Starts the copy from the program's folder; both copies of a test share
   // its folder and so its settings (racine/config). The level file is looked
   // for in the program's folder and nowhere else.
-  bool Lance(const std::string &exe, const std::string &racine, const std::string &sur) {
+  bool Lance(const std::string &exe, const std::string &racine, const std::string &sur,
+             const std::string &precharge = "") {
     ecran = sur;
     Lancement l;
     l.exe = exe;
     l.racine = racine;
     l.dossier = fs::path(exe).parent_path().string();
     l.ecran = ecran;
+    l.precharge = precharge;
     return ::Lance(p, l);
   }
   std::string Xdotool(const std::string &args) const {
@@ -122,6 +124,13 @@ struct Copie {
     return p.state() == QProcess::Running && kill(static_cast<pid_t>(p.processId()), s) == 0;
   }
   std::string Erreurs() { return p.readAllStandardError().toStdString(); }
+  // What a failed start shows: whether the copy runs, the windows on its
+  // display, and what it wrote.
+  std::string Pourquoi() {
+    std::string etat = p.state() == QProcess::Running ? "running" : "ended";
+    return etat + "; the display's windows:\n" +
+           Sortie("DISPLAY=" + ecran + " timeout 10 xwininfo -root -children 2>&1") + Erreurs();
+  }
 };
 
 class Meilleurs : public ::testing::Test {
@@ -170,7 +179,7 @@ TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
   {
     Copie c;
     ASSERT_TRUE(c.Lance(exe, racine, ecran));
-    ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+    ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
     ASSERT_TRUE(c.Signal(SIGHUP));
     ASSERT_TRUE(Fini(c)) << "still running after SIGHUP";
     EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();
@@ -180,7 +189,7 @@ TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
   }
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
   ASSERT_TRUE(c.Signal(SIGHUP));
@@ -199,7 +208,7 @@ TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   ASSERT_TRUE(x.Demarre());
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, x.ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
   x.Arrete();
@@ -219,7 +228,7 @@ TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
   fs::create_directories(ini);
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, x.ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   // The replay is saved after the table's write was tried: the game is over.
   const std::string rejeux = racine + "/data/tuilerondo/replays";
   auto fini = [&] {
@@ -238,15 +247,34 @@ TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
     EXPECT_EQ(erreurs.find(trace), std::string::npos) << erreurs;
 }
 
+// The X server goes away in play while the program writes to it (each of
+// its writes slowed, as on a slow link, so that one is on its way): the
+// write fails, and the program ends as when it sees the connection broken,
+// normally and with its settings stored (a first start has none before).
+TEST_F(Meilleurs, TheXServerGoneDuringAWriteEndsTheProgramWithItsSettingsStored) {
+  Serveur x;
+  ASSERT_TRUE(x.Demarre());
+  Copie c;
+  ASSERT_TRUE(c.Lance(exe, racine, x.ecran, ECRITURE_LENTE));
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
+  // The ball served and the paddle on its way: the window is drawn anew at
+  // every refresh when the server goes.
+  ASSERT_TRUE(c.Touches("^Tuilerondo$", "keydown Right"));
+  x.Arrete();
+  ASSERT_TRUE(Fini(c)) << "still running without its X server";
+  EXPECT_EQ(c.p.exitStatus(), QProcess::NormalExit) << c.Erreurs();
+  EXPECT_EQ(Valeur("SPEED"), "1") << Ini() << c.Erreurs();
+}
+
 // B starts, A starts, plays a game and quits; B quits last: A's game stays.
 TEST_F(Meilleurs, TheCopyThatQuitsLastKeepsTheOthersScore) {
   Serveur x;
   ASSERT_TRUE(x.Demarre());
   Copie b, a;
   ASSERT_TRUE(b.Lance(exe, racine, x.ecran));
-  ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
+  ASSERT_TRUE(b.FermeAPropos()) << b.Pourquoi();
   ASSERT_TRUE(a.Lance(exe, racine, ecran));
-  ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
+  ASSERT_TRUE(a.FermeAPropos()) << a.Pourquoi();
   ASSERT_TRUE(a.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << a.Erreurs();
   std::string score = Valeur("BSTSCR0");
   ASSERT_TRUE(a.Signal(SIGTERM));
@@ -266,8 +294,8 @@ TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
   Copie a, b;
   ASSERT_TRUE(a.Lance(exe, racine, ecran));
   ASSERT_TRUE(b.Lance(exe, racine, x.ecran));
-  ASSERT_TRUE(a.FermeAPropos()) << a.Erreurs();
-  ASSERT_TRUE(b.FermeAPropos()) << b.Erreurs();
+  ASSERT_TRUE(a.FermeAPropos()) << a.Pourquoi();
+  ASSERT_TRUE(b.FermeAPropos()) << b.Pourquoi();
   // The two games are played side by side, a key to each in turn.
   bool fini = AttendQue(
       [&] {
@@ -294,7 +322,7 @@ TEST_F(Meilleurs, TwoCopiesQuittingAtOnceKeepBothGames) {
 TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string score = Valeur("BSTSCR0");
   fs::remove(Niveaux());
@@ -312,7 +340,7 @@ TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
 TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStart) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
   std::string nouveau = Niveaux() + ".nouveau";
   EcritFichierNiveaux(nouveau, {MURS, NIVEAU});
@@ -339,7 +367,7 @@ TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
   const std::string dossier = Config() + "/Quintavell";
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
-  ASSERT_TRUE(c.FermeAPropos()) << c.Erreurs();
+  ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
   Montage montage;
   if (std::string r = montage.LectureSeule(dossier); !r.empty()) GTEST_SKIP() << r << " (needs root)";
   const std::string avant = Ini();

@@ -37,6 +37,11 @@ QProcessEnvironment Environnement(const Lancement &l) {
   env.insert("XDG_DATA_HOME", Q(l.racine + "/data"));  // recorded games
   env.insert("XDG_DATA_DIRS", Q(l.donnees.empty() ? l.racine + "/nulle-part" : l.donnees));
   env.insert("HOME", Q(l.racine + "/maison"));
+  if (!l.precharge.empty()) {
+    env.insert("LD_PRELOAD", Q(l.precharge));
+    // An ASan build wants its runtime first among the loaded libraries.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+  }
   return env;
 }
 

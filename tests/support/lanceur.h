@@ -24,6 +24,7 @@ struct Lancement {
   std::string donnees;         // XDG_DATA_DIRS; racine/nulle-part when empty
   bool sansAffichage = false;  // no display of any kind named (no DISPLAY, no QT_QPA_PLATFORM)
   bool pret = false;           // started with --test-ready, for AttendPret
+  std::string precharge;       // a library loaded first (LD_PRELOAD); none when empty
 };
 
 // Makes the folders and starts the program as l says; false when it could
