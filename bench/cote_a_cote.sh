@@ -74,7 +74,7 @@ attend() {
 
 demarre_serveurs() {
   ecran=:$((300 + RANDOM % 400))
-  Xvfb "$ecran" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+  Xvfb "$ecran" -screen 0 1920x1080x24 -nolisten tcp -noreset > /dev/null 2>&1 &
   xpid=$!
   export DISPLAY=$ecran
   attend 20 xdotool getmouselocation > /dev/null 2>&1

@@ -14,7 +14,7 @@ for outil in Xvfb xdotool import strace; do
 done
 tmp=$(mktemp -d /tmp/tuilerondo-mesure-XXXXXX)
 ecran=:$((200 + $$ % 50))
-Xvfb "$ecran" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$ecran" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xpid=$!
 trap 'kill $xpid $gpid 2>/dev/null || true; sleep 0.2; rm -rf "$tmp"' EXIT
 gpid=

@@ -105,7 +105,7 @@ struct Copie {
   }
   // Closes the About dialog of the start, once it shows (however long a
   // loaded machine takes to start the copy).
-  bool FermeAPropos() const {
+  bool FermeAPropos() {
     return !AttendFenetre(p, ecran, "^About").empty() && Touches("^About", "key Return");
   }
   // Plays until fini holds: an arrow pressed again and again serves each
@@ -127,7 +127,11 @@ struct Copie {
   // What a failed start shows: whether the copy runs, the windows on its
   // display, and what it wrote.
   std::string Pourquoi() {
-    std::string etat = p.state() == QProcess::Running ? "running" : "ended";
+    p.waitForFinished(1000);  // takes in its end and its output: no event loop runs here
+    std::string etat = p.state() == QProcess::Running ? "running"
+                       : p.exitStatus() == QProcess::CrashExit
+                           ? "ended by signal " + std::to_string(p.exitCode())
+                           : "ended with status " + std::to_string(p.exitCode());
     return etat + "; the display's windows:\n" +
            Sortie("DISPLAY=" + ecran + " timeout 10 xwininfo -root -children 2>&1") + Erreurs();
   }

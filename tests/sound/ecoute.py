@@ -152,8 +152,10 @@ class Banc:
         if self.xvfb:
             self.arrete_x()
         r, w = os.pipe()
+        # -noreset: a server that resets when its last client (an xdotool
+        # call) leaves drops a game still opening its connection.
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24",
-                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                                      stderr=open(self.d + "/xvfb.log", "a"))
         os.close(w)
         num = b""

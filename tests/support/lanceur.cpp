@@ -100,9 +100,15 @@ std::string FenetreDe(const QProcess &p, const std::string &ecran, const std::st
   return id;
 }
 
-std::string AttendFenetre(const QProcess &p, const std::string &ecran, const std::string &nom, int ms) {
+std::string AttendFenetre(QProcess &p, const std::string &ecran, const std::string &nom, int ms) {
   std::string id;
-  Jusqua([&] { return p.state() != QProcess::Running || !(id = FenetreDe(p, ecran, nom)).empty(); }, ms);
+  // waitForFinished(0) takes in an end that no event loop has seen.
+  Jusqua(
+      [&] {
+        return p.waitForFinished(0) || p.state() != QProcess::Running ||
+               !(id = FenetreDe(p, ecran, nom)).empty();
+      },
+      ms);
   return id;
 }
 
@@ -152,7 +158,10 @@ bool ServeurXUnEssai(ServeurX &x, const std::string &geometrie, const std::vecto
     }
     std::vector<std::string> a = {"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", geometrie};
     a.insert(a.end(), options.begin(), options.end());
-    a.insert(a.end(), {"-nolisten", "tcp"});
+    // -noreset: without it the server resets when its last client leaves
+    // (an xdotool call of the test), and drops a connection still in its
+    // set-up then: a program starting at that moment cannot open the display.
+    a.insert(a.end(), {"-nolisten", "tcp", "-noreset"});
     std::vector<char *> argv;
     for (std::string &s : a) argv.push_back(s.data());
     argv.push_back(nullptr);

@@ -46,8 +46,7 @@ std::string FenetreDe(const QProcess &p, const std::string &ecran, const std::st
 
 // Waits up to ms for that window; "" when the program ended first or the
 // time ran out.
-std::string AttendFenetre(const QProcess &p, const std::string &ecran, const std::string &nom,
-                          int ms = 180000);
+std::string AttendFenetre(QProcess &p, const std::string &ecran, const std::string &nom, int ms = 180000);
 
 // A private X server (Xvfb) on a free display, chosen by the server itself,
 // so that two tests starting at once never share one. It ends with the test

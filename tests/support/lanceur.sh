@@ -33,7 +33,9 @@ xvfb_start() {
   for essai in 1 2 3; do
     [ "$xvfb" -gt 0 ] && kill -TERM "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
     : > "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3> "$work/display" 2>> "$work/xvfb.log" &
+    # -noreset: a server that resets when its last client (an xdotool call)
+    # leaves drops a program still opening its connection.
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3> "$work/display" 2>> "$work/xvfb.log" &
     xvfb=$!
     # The number is written with its newline once the server listens.
     until_ 60 xvfb_line_written || continue

@@ -543,7 +543,7 @@ struct Programme {
     ASSERT_TRUE(::Lance(p, l));
   }
   // Its window of that title once shown, "" if none comes.
-  std::string Fenetre(const char *titre) const { return AttendFenetre(p, std::getenv("DISPLAY"), titre); }
+  std::string Fenetre(const char *titre) { return AttendFenetre(p, std::getenv("DISPLAY"), titre); }
   // Closes the About dialog of the start with Return; gives the main window.
   std::string Demarre(const QStringList &args) {
     Lance(args);
