@@ -110,15 +110,17 @@ struct Copie {
   }
   // Plays until fini holds: an arrow pressed again and again serves each
   // ball and keeps the paddle at the left wall, so every ball is lost.
-  bool JoueJusqua(const std::function<bool()> &fini, int ms = 180000) const {
-    return AttendQue(
+  // Stops early when the copy has ended (waitForFinished(0) takes in an end
+  // that no event loop has told).
+  bool JoueJusqua(const std::function<bool()> &fini, int ms = 180000) {
+    AttendQue(
         [&] {
-          if (fini()) return true;
-          if (p.state() != QProcess::Running) return false;
+          if (fini() || p.waitForFinished(0)) return true;
           Touches("^Tuilerondo$", "keyup Left keydown Left");
           return fini();
         },
         ms);
+    return fini();
   }
   bool Signal(int s) {
     return p.state() == QProcess::Running && kill(static_cast<pid_t>(p.processId()), s) == 0;
@@ -194,7 +196,7 @@ TEST_F(Meilleurs, AHangUpEndsTheGameNormallyWithItsSettingsAndScoresStored) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Pourquoi();
   std::string score = Valeur("BSTSCR0");
   ASSERT_TRUE(c.Signal(SIGHUP));
   ASSERT_TRUE(Fini(c)) << "still running after SIGHUP";
@@ -213,7 +215,7 @@ TEST_F(Meilleurs, TheXServerGoneAfterAGameOverKeepsItsScore) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, x.ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Pourquoi();
   std::string score = Valeur("BSTSCR0");
   x.Arrete();
   ASSERT_TRUE(Fini(c)) << "still running without its X server";
@@ -239,7 +241,7 @@ TEST_F(Meilleurs, TheXServerGoneBeforeTheTableCouldBeStoredStillStoresIt) {
     std::error_code ec;
     return fs::exists(rejeux, ec) && !fs::is_empty(rejeux, ec);
   };
-  ASSERT_TRUE(c.JoueJusqua(fini)) << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua(fini)) << c.Pourquoi();
   ASSERT_TRUE(fs::is_directory(ini));
   fs::remove(ini);
   x.Arrete();
@@ -279,7 +281,7 @@ TEST_F(Meilleurs, TheCopyThatQuitsLastKeepsTheOthersScore) {
   ASSERT_TRUE(b.FermeAPropos()) << b.Pourquoi();
   ASSERT_TRUE(a.Lance(exe, racine, ecran));
   ASSERT_TRUE(a.FermeAPropos()) << a.Pourquoi();
-  ASSERT_TRUE(a.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << a.Erreurs();
+  ASSERT_TRUE(a.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << a.Pourquoi();
   std::string score = Valeur("BSTSCR0");
   ASSERT_TRUE(a.Signal(SIGTERM));
   ASSERT_TRUE(Fini(a));
@@ -327,7 +329,7 @@ TEST_F(Meilleurs, ALevelFileRemovedDuringPlayEndsTheGameAtTheNextLevelStart) {
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Pourquoi();
   std::string score = Valeur("BSTSCR0");
   fs::remove(Niveaux());
   ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
@@ -345,12 +347,12 @@ TEST_F(Meilleurs, ALevelFileReplacedDuringPlayIsReadAsItStandsAtTheNextLevelStar
   Copie c;
   ASSERT_TRUE(c.Lance(exe, racine, ecran));
   ASSERT_TRUE(c.FermeAPropos()) << c.Pourquoi();
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 1; })) << Ini() << c.Pourquoi();
   std::string nouveau = Niveaux() + ".nouveau";
   EcritFichierNiveaux(nouveau, {MURS, NIVEAU});
   fs::rename(nouveau, Niveaux());
   ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("2") == 1; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("2") == 1; })) << Ini() << c.Pourquoi();
   ASSERT_TRUE(c.Signal(SIGTERM));
   ASSERT_TRUE(Fini(c));
   EXPECT_EQ(c.p.exitCode(), 0) << c.Erreurs();
@@ -390,7 +392,7 @@ TEST_F(Meilleurs, AReadOnlySettingsFolderIsToldAndTheScoresStoredOnceWritable) {
 
   ASSERT_EQ(montage.Ecrivable(), "");
   ASSERT_TRUE(c.Touches("^Tuilerondo$", "keyup Left key alt+g n"));
-  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 2; })) << Ini() << c.Erreurs();
+  ASSERT_TRUE(c.JoueJusqua([&] { return Parties("1") == 2; })) << Ini() << c.Pourquoi();
   ASSERT_TRUE(c.Signal(SIGTERM));
   ASSERT_TRUE(Fini(c));
   lit();
