@@ -39,6 +39,12 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run build-asan -DTUILERONDO_SANITIZE=address,undefined -DTUILERONDO_BENCHMARKS=OFF -- -LE nosan
 
+# With no session bus, the D-Bus library starts one by forking from the
+# thread that asks (SDL's set-up, on the sound thread); under ThreadSanitizer
+# such a child can spin for ever before its exec, left behind by the test. A
+# bus address that leads nowhere fails at once, without the fork, as a
+# missing dbus-launch does in the other builds.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tuilerondo-tests}"
 # Qt and the libraries under it are not built with the sanitizer: their own
 # calls into the C library are not checked (tests/sanitizers/tsan.supp says
 # why); our code is.
