@@ -26,17 +26,20 @@ namespace {
 
 std::atomic<bool> boucle_finie{false};  // the loop returned: main itself runs the end
 
-// The program ended from inside the loop by exit(), as Qt ends it when the
-// X connection breaks: the engine is stopped, the end hook still writes
-// what the game has not stored yet (a game over whose message never came),
-// and the sound and pad threads end as at a normal end (a thread still
-// joinable when the statics go would abort the program).
-void FinDansLaBoucle() {
-  if (boucle_finie) return;
+// The end, after the loop or from the exit hook: the engine is stopped, the
+// end hook writes what the game has not stored yet, and the sound and pad
+// threads end (a thread still joinable when the statics go would abort).
+void Termine() {
   DowArretToutes();
   WowAppliTermine();
-  SowTermine();
-  PowTermine();
+  SowTermine();  // the sound thread ends
+  PowTermine();  // and the pad thread
+}
+// The program ended from inside the loop by exit(), as Qt ends it when the
+// X connection breaks: the same end, which still stores a game over whose
+// message never came.
+void FinDansLaBoucle() {
+  if (!boucle_finie) Termine();
 }
 
 }  // namespace
@@ -145,10 +148,7 @@ int main(int argc, char **argv) {
   (void)fin_notee;
   int code = Wow_Boucle();
   boucle_finie = true;
-  DowArretToutes();
-  WowAppliTermine();
-  SowTermine();  // the sound thread ends
-  PowTermine();  // and the pad thread
+  Termine();
   Wow_FenetresFin();
   return code;
 }

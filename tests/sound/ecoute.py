@@ -264,21 +264,13 @@ class Banc:
         env = dict(self.env)
         if pulse:
             env["PULSE_SERVER"] = pulse
-        for essai in range(2):
-            self.err = open(self.d + "/jeu.err", "w")
-            t = time.monotonic()
-            self.jeu = subprocess.Popen([self.d + "/jeu/tuilerondo", *args], cwd=self.d, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self.err)
-            attend(60, lambda: self.jeu.poll() is not None or self.fenetre("^About"))
-            if self.jeu.poll() is None and self.fenetre("^About"):
-                break
-            # Seen only in sanitizer builds, cause not found: the game could
-            # not open a display that answers. Told, and tried once more.
+        self.err = open(self.d + "/jeu.err", "w")
+        t = time.monotonic()
+        self.jeu = subprocess.Popen([self.d + "/jeu/tuilerondo", *args], cwd=self.d, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=self.err)
+        attend(60, lambda: self.jeu.poll() is not None or self.fenetre("^About"))
+        if self.jeu.poll() is not None or not self.fenetre("^About"):
             x = "answers" if self.xdo("getdisplaygeometry").returncode == 0 else "does not answer"
-            if (essai == 0 and self.jeu.poll() is not None and x == "answers" and
-                    "no display could be opened" in self.erreurs()):
-                print("the game could not open a display that answers; started once more", flush=True)
-                continue
             fail(f"no About dialog at start-up (the Xvfb {x}): " + self.erreurs())
         self.depart = time.monotonic() - t
         self.principale = self.fenetre("^Tuilerondo$")

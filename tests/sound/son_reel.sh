@@ -76,24 +76,17 @@ bouge() { shot a && shot b && [ "$(differ a b)" != 0 ]; }
 # lance LOG ARGS...: starts the game, waits for its About dialog, closes
 # it and gives the main window the focus (sets game and main).
 lance() {
-  local log=$1 essai x; shift
-  for essai in 1 2; do
-    (cd "$work" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" exec "$work/jeu/tuilerondo" "$@") \
-      > "$work/$log.out" 2> "$work/$log.err" &
-    game=$!
-    attend 60 a_la_fenetre_ou_fini '^About'
-    a_la_fenetre '^About' && break
-    # Seen only in sanitizer builds, cause not found: the game could not
-    # open a display that answers. Told, and tried once more.
+  local log=$1 x; shift
+  (cd "$work" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" exec "$work/jeu/tuilerondo" "$@") \
+    > "$work/$log.out" 2> "$work/$log.err" &
+  game=$!
+  attend 60 a_la_fenetre_ou_fini '^About'
+  if ! a_la_fenetre '^About'; then
     x="does not answer"
     xdpyinfo > /dev/null 2>&1 && x=answers
-    if [ $essai = 1 ] && ! vivant && [ "$x" = answers ] && grep -q 'no display could be opened' "$work/$log.err"; then
-      echo "the game could not open a display that answers; started once more"
-      continue
-    fi
     cat "$work/$log.err"
     fail "no About dialog at start-up (the Xvfb $x)"
-  done
+  fi
   about=$(window '^About')
   main=$(window '^Tuilerondo$') || fail "no main window"
   focus "$about"; xdotool key Return
